@@ -1,0 +1,297 @@
+#include "glossary/glossary.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace brillowen {
+namespace {
+
+constexpr std::array<std::string_view, 126> kExpectedTerms = {
+    // 0
+    "accelerando",
+    "accent",
+    "allargando",
+    "arco",
+    "attacca",
+    "bewegt",
+    "calando",
+    "cedez",
+    "comodo",
+    "con sordino",
+    // 10
+    "langsum",
+    "largamete",
+    "leger",
+    "lentement",
+    "l'istesso tempo ",
+    "massig",
+    "mit Ausdruck",
+    "modere",
+    "mouvement",
+    "pizzicato",
+    // 20
+    "ritenuto",
+    "schnell",
+    "sehr",
+    "stringendo",
+    "vite",
+    "adagio",
+    "ad libitum",
+    "agitato",
+    "alla all'",
+    "allegretto",
+    // 30
+    "allegro",
+    "andante",
+    "andantino",
+    "animato",
+    "a tempo",
+    "ben; bene",
+    "cantabile",
+    "col; coll'; colla; colle",
+    "con brio",
+    "con espressione",
+    // 40
+    "con fuoco",
+    "con grazia",
+    "con moto",
+    "crescendo",
+    "da capo; D.C.",
+    "dal segno; D.S.",
+    "D.C. al Fine",
+    "decrescendo",
+    "diminuendo",
+    "dolce",
+    // 50
+    "dolente",
+    "e, ed",
+    "espressivo; espress.",
+    "fine",
+    "forte",
+    "fortepiano",
+    "fortissimo",
+    "giocoso",
+    "grandioso",
+    "grave",
+    // 60
+    "grazioso",
+    "larghetto",
+    "largo",
+    "legato",
+    "leggiero",
+    "lento",
+    "loco",
+    "ma",
+    "maestoso",
+    "mano destra; m.d.",
+    // 70
+    "mano sinistra; m.s.",
+    "marcato",
+    "martellato",
+    "meno",
+    "meno mosso",
+    "mesto",
+    "mezzo forte",
+    "mezzo piano",
+    "moderato",
+    "molto",
+    // 80
+    "morendo",
+    "non",
+    "ottava; 8va",
+    "pedale; ped.",
+    "pesante",
+    "pianissimo",
+    "piano",
+    "piu",
+    "piu mosso",
+    "poco",
+    // 90
+    "poco a poco",
+    "prestissimo",
+    "presto",
+    "primo; prima",
+    "quasi",
+    "quindicesima alta; 15ma",
+    "rallentando; rall.",
+    "risoluto",
+    "ritardando; rit.",
+    "rubato",
+    // 100
+    "scherzando",
+    "secondo;seconda",
+    "semplice",
+    "sempre",
+    "senza",
+    "sforzando, sf, sfz ",
+    "simile",
+    "snore",
+    "sopra",
+    "sostenuto",
+    // 110
+    "sotto voce",
+    "spiritoso",
+    "staccato",
+    "subito",
+    "tacet",
+    "tempo",
+    "tempo primo",
+    "tranquillo",
+    "tre corde",
+    "troppo",
+    // 120
+    "tutti",
+    "una corda",
+    "vivace",
+    "vivo",
+    "volta",
+    "volti subito, v.s.",
+};
+
+TEST(GlossaryTable, HoldsEveryTermInOrderExactly) {
+  ASSERT_EQ(dic.size(), kExpectedTerms.size());
+  for (std::size_t i = 0; i < dic.size(); ++i) {
+    EXPECT_EQ(dic[i].term, kExpectedTerms[i]) << "entry " << i;
+  }
+}
+
+TEST(GlossaryTable, GivesTheFixedMeanings) {
+  struct Fixed {
+    std::size_t index;
+    std::string_view meaning;
+  };
+  constexpr std::array<Fixed, 24> kFixed = {{
+      {0, "becoming quicker"},
+      {3, "on a bowed string instrument: resume bowing after a pizzicato passage"},
+      {16, "with expression"},
+      {17, "at a moderate tempo"},
+      {21, "fast"},
+      {24, "fast"},
+      {25, "66-76 Slow"},
+      {29, "112-120 fairly fast (slower than allegro)"},
+      {30, "120-168 fast"},
+      {31, "76-108 moderately slow; at a walking pace"},
+      {32, "80-108 a little faster than adante"},
+      {39, "with expression"},
+      {47, "becoming softer"},
+      {48, "becoming softer"},
+      {50, "sad"},
+      {51, "and"},
+      {59, "25-45 slow and solemn"},
+      {61, "60-66 fairly slow; but not as slow as largo"},
+      {62, "40-60 very slow"},
+      {65, "45-60 slowly"},
+      {78, "at a moderate tempo"},
+      {81, "not"},
+      {91, "200- as fast as possible"},
+      {92, "168-200 very fast"},
+  }};
+  for (const Fixed& f : kFixed) {
+    EXPECT_EQ(dic[f.index].meaning, f.meaning) << "entry " << f.index;
+  }
+}
+
+TEST(GlossaryTable, SharesMeaningsOnlyWithinTheFourPairs) {
+  const std::set<std::pair<std::size_t, std::size_t>> pairs = {
+      {16, 39}, {17, 78}, {21, 24}, {47, 48}};
+  for (std::size_t i = 0; i < dic.size(); ++i) {
+    for (std::size_t j = i + 1; j < dic.size(); ++j) {
+      EXPECT_EQ(dic[i].meaning == dic[j].meaning, pairs.contains({i, j}))
+          << "entries " << i << " and " << j << ": '" << dic[i].meaning << "'";
+    }
+  }
+}
+
+// Only the tempo terms open their meaning with a metronome range such as
+// "76-108 " or "200- ".
+TEST(GlossaryTable, OnlyTempoTermsOpenWithANumberRange) {
+  const std::set<std::size_t> tempo = {25, 29, 30, 31, 32, 59, 61, 62, 65, 91, 92};
+  for (std::size_t i = 0; i < dic.size(); ++i) {
+    const std::string_view m = dic[i].meaning;
+    const bool digit = !m.empty() && std::isdigit(static_cast<unsigned char>(m[0])) != 0;
+    EXPECT_EQ(digit, tempo.contains(i)) << "entry " << i << ": '" << m << "'";
+    if (digit) {
+      const std::size_t hyphen = m.find('-');
+      const std::size_t blank = m.find(' ');
+      ASSERT_NE(hyphen, std::string_view::npos) << m;
+      EXPECT_LT(hyphen, blank) << m;
+      EXPECT_EQ(m.find_first_not_of("0123456789-"), blank) << m;
+      EXPECT_NE(m.substr(blank + 1, 1), " ") << m;
+    }
+  }
+}
+
+TEST(GlossaryTable, TextsArePlainAsciiAndFitTheAnswerLine) {
+  for (std::size_t i = 0; i < dic.size(); ++i) {
+    for (const std::string_view text : {dic[i].term, dic[i].meaning}) {
+      EXPECT_FALSE(text.empty()) << "entry " << i;
+      EXPECT_LE(text.size(), kTextWidth) << "entry " << i;
+      for (const char c : text) {
+        EXPECT_TRUE(c >= ' ' && c <= '~') << "entry " << i << ": '" << text << "'";
+      }
+    }
+  }
+}
+
+TEST(GlossaryTable, GradesTheGradeEightEntries) {
+  for (std::size_t i = 0; i < dic.size(); ++i) {
+    EXPECT_EQ(dic[i].grade, i >= 2 && i <= 24 ? 8 : 0) << "entry " << i;
+  }
+}
+
+TEST(GlossaryDraw, TermDrawsCoverTheWholeTableAndNothingElse) {
+  seedrandom(7);
+  std::set<int> seen;
+  for (int n = 0; n < 20000; ++n) {
+    const int i = drawterm();
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i, kTerms);
+    seen.insert(i);
+  }
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(kTerms));
+}
+
+TEST(GlossaryDraw, DrawsReduceTheSourceModuloN) {
+  constexpr std::uint32_t kSeed = 2026;
+  std::mt19937 replay(kSeed);
+  seedrandom(kSeed);
+  for (const int n : {1, 2, 4, 126, 1000}) {
+    EXPECT_EQ(draw(n), static_cast<int>(replay() % static_cast<unsigned>(n))) << "n " << n;
+  }
+}
+
+TEST(GlossaryDraw, OtherTermNeverReturnsTheExcludedIndex) {
+  seedrandom(11);
+  for (int n = 0; n < 5000; ++n) {
+    const int x = n % kTerms;
+    const int i = drawother(x);
+    ASSERT_NE(i, x);
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i, kTerms);
+  }
+}
+
+// The excluded index is chosen as the source's next term, so the draw must
+// reject it and use that value up before it accepts one.
+TEST(GlossaryDraw, OtherTermUsesUpTheRejectedValues) {
+  for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+    std::mt19937 replay(seed);
+    const int x = static_cast<int>(replay() % kTerms);
+    int expected = static_cast<int>(replay() % kTerms);
+    while (expected == x) {
+      expected = static_cast<int>(replay() % kTerms);
+    }
+    seedrandom(seed);
+    EXPECT_EQ(drawother(x), expected) << "seed " << seed;
+    EXPECT_EQ(drawterm(), static_cast<int>(replay() % kTerms)) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace brillowen

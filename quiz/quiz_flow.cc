@@ -1,0 +1,133 @@
+#include "quiz/quiz_flow.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "glossary/glossary.h"
+#include "quiz/console.h"
+#include "quiz/scoring.h"
+
+namespace brillowen {
+
+void truefalse() {
+  const int q = drawterm();
+  const int flg_tf = draw(2);
+  score[0] += 1;
+  const int alt = flg_tf == 1 ? q : drawother(q);
+  const Dic& asked = dic.at(static_cast<std::size_t>(q));
+  const Dic& shown = dic.at(static_cast<std::size_t>(alt));
+  std::fprintf(console.out, "'%.*s' = '%.*s' (1/0)>> ", len(asked.term), asked.term.data(),
+               len(shown.meaning), shown.meaning.data());
+  readline();
+  const char user = b[0];
+  if (user == 'R') {
+    restart(score);
+    return;
+  }
+  const bool saystrue = user == 'T' || user == 't' || user == '1';
+  const int flg_ok = (flg_tf == 1) == saystrue ? 1 : 0;
+  message(flg_ok, score, q);
+}
+
+void multchoice() {
+  const int q = drawterm();
+  const int corr = draw(kSlots);
+  score[0] += 1;
+  const Dic& asked = dic.at(static_cast<std::size_t>(q));
+  std::fprintf(console.out, "'%.*s' =\n", len(asked.term), asked.term.data());
+  for (int k = 0; k < kSlots; ++k) {
+    if (k == corr) {
+      std::fprintf(console.out, "\t[%d]'%.*s' =\n", k, len(asked.meaning), asked.meaning.data());
+    } else {
+      const Dic& other = dic.at(static_cast<std::size_t>(drawother(q)));
+      std::fprintf(console.out, "\t[%d] '%.*s' =\n", k, len(other.meaning), other.meaning.data());
+    }
+  }
+  std::fputs("(0,1,2,3)>> ", console.out);
+  readline();
+  const long user = answernumber(b.data());
+  const int flg_ok = user == corr ? 1 : 0;
+  message(flg_ok, score, q);
+}
+
+long answernumber(const char* line) {
+  // strtol, unlike atol, has a defined result for numbers out of range.
+  constexpr int kDecimal = 10;
+  return std::strtol(line, nullptr, kDecimal);
+}
+
+namespace {
+
+// Plays blocks of questions until one passes.
+void level(void (*question)()) {
+  int flg_success = 0;
+  while (flg_success == 0) {
+    for (int i = 0; i < kBlock; ++i) {
+      question();
+    }
+    flg_success = restart(score);
+  }
+}
+
+void game(int& wincount) {
+  std::fputs(
+      "Level 1:  True and False\n"
+      "If the given definition is CORRECT enter 'T' or 't' or '1'\n"
+      "If the given definition is WRONG enter 'F' or 'f' or '0'\n",
+      console.out);
+  level(truefalse);
+  std::fputs(
+      "Congratulations: LEVEL UP to level 2.\n"
+      "Level 2 Multiple Choice\n"
+      "Select the correct answer (0,1,2,3..)\n",
+      console.out);
+  level(multchoice);
+  wincount += 1;
+  std::fprintf(console.out,
+               "Congratulations: You are doing well on the terms.You have a Win Count of %d\n\n"
+               "Let's play Again!\n\n",
+               wincount);
+  if (wincount == kParentWins) {
+    std::fputs("\t\nGo tell your dad!...............", console.out);
+  }
+  std::fputs(" (OK?) ", console.out);
+  readline();
+  std::fputc('\n', console.out);
+}
+
+}  // namespace
+
+int play(std::FILE* in, std::FILE* out, std::FILE* err, std::uint32_t seed) {
+  console = {in, out};
+  score = {0, 0};
+  seedrandom(seed);
+  int error = 0;
+  bool failed = false;
+  try {
+    std::fprintf(out, "Welcome to Brillowen -- software to help you learn %d music terms\n",
+                 kTerms);
+    std::fprintf(out, "Each Level has %d questions. (If %d%% correct you go to next level)\n",
+                 kBlock, kPassPercent);
+    std::fprintf(out, "When your Wincount is %d, Go tell you dad to see the computer screen!\n",
+                 kParentWins);
+    int wincount = 0;
+    for (;;) {
+      game(wincount);
+    }
+  } catch (const InputEnded&) {
+    // The usual way out: whoever plays closes the input.
+  } catch (const InputFailed& failure) {
+    failed = true;
+    error = failure.error;
+  }
+  // Leave the console on a fresh line.
+  std::fputc('\n', out);
+  std::fflush(out);
+  if (failed) {
+    std::fprintf(err, "brillowen: cannot read standard input: %s\n", std::strerror(error));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace brillowen

@@ -1,0 +1,44 @@
+// The game: the welcome, the two levels and their questions, the win count.
+#ifndef BRILLOWEN_QUIZ_QUIZ_FLOW_H_
+#define BRILLOWEN_QUIZ_QUIZ_FLOW_H_
+
+#include <cstdint>
+#include <cstdio>
+
+namespace brillowen {
+
+// Questions in a block.
+inline constexpr int kBlock = 20;
+
+// The Win Count at which the child is sent to fetch their dad.
+inline constexpr int kParentWins = 4;
+
+// Answer slots of a multiple-choice question, numbered 0 to kSlots - 1.
+inline constexpr int kSlots = 4;
+
+// One true/false question: shows a random term with its own meaning or,
+// on a coin toss, another entry's; counts it as asked, reads the answer and
+// judges its first character ('T', 't' or '1' says true, anything else
+// false). 'R' instead reports and clears the block so far, unjudged.
+void truefalse();
+
+// One multiple-choice question: shows a random term and four meanings, its
+// own in a random slot and other entries' in the rest; counts it as asked,
+// reads the answer's leading integer and judges it right when it names
+// the slot of the term's own meaning.
+void multchoice();
+
+// The leading integer of an answer line, read like atol: leading white
+// space skipped, an optional sign, decimal digits, 0 when there are none.
+// A number beyond the range of long reads as LONG_MIN or LONG_MAX.
+long answernumber(const char* line);
+
+// Plays Brillowen on in and out from the welcome on, game after game,
+// with the random source seeded with seed, until the input ends. Returns
+// the exit status: 0 when the input ended, 1 when reading it failed, which
+// is reported on err.
+int play(std::FILE* in, std::FILE* out, std::FILE* err, std::uint32_t seed);
+
+}  // namespace brillowen
+
+#endif  // BRILLOWEN_QUIZ_QUIZ_FLOW_H_

@@ -1,0 +1,37 @@
+// The tally of the block being played, the feedback after each judged
+// answer, and the block report that decides a level.
+#ifndef BRILLOWEN_QUIZ_SCORING_H_
+#define BRILLOWEN_QUIZ_SCORING_H_
+
+#include <array>
+#include <cstdint>
+
+namespace brillowen {
+
+// A block's tally: [0] questions asked, [1] questions answered right.
+// 0 <= [1] <= [0] at all times.
+using Tally = std::array<std::int32_t, 2>;
+
+// The tally of the current block; 0/0 at start and after every report.
+extern Tally score;
+
+// Block percentage at or above which a block passes.
+inline constexpr int kPassPercent = 90;
+
+// score[1] * 100 / score[0], truncated; 0 when no question was asked.
+int percent(const Tally& score);
+
+// Feedback on one judged answer to the question about entry q. Right
+// (flg_ok nonzero): counts it in score and prints the CORRECT line. Wrong:
+// prints the WRONG line and the term with its own meaning, then waits for
+// one answer line (its content is ignored).
+void message(int flg_ok, Tally& score, int q);
+
+// Block report: prints the final score of the block, clears score and
+// returns 1 when the block passed, 0 when it failed. A block in which no
+// question was asked reports 0/0 at 0 percent and fails.
+int restart(Tally& score);
+
+}  // namespace brillowen
+
+#endif  // BRILLOWEN_QUIZ_SCORING_H_
