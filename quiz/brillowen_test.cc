@@ -2,11 +2,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "glossary/glossary.h"
+#include "quiz/transcript.h"
 
 extern char** environ;
 
@@ -42,6 +45,36 @@ bool endswith(std::string_view text, std::string_view end) {
 
 // Every read of the program follows one of these prompts.
 bool atprompt(std::string_view text) { return endswith(text, ">> ") || endswith(text, "(OK?) "); }
+
+// Appends what fd has to give before deadline; false at its end or time.
+bool readsome(int fd, std::string& to, Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+  pollfd p{fd, POLLIN, 0};
+  if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+    return false;
+  }
+  std::array<char, 65536> buffer{};
+  const ssize_t n = read(fd, buffer.data(), buffer.size());
+  if (n <= 0) {
+    return false;
+  }
+  to.append(buffer.data(), static_cast<std::size_t>(n));
+  return true;
+}
+
+// The wait status of the child pid once it ends, before deadline; pid is
+// then cleared. nullopt when it is still running.
+std::optional<int> reap(pid_t& pid, Clock::time_point deadline) {
+  int status = 0;
+  while (Clock::now() < deadline) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      pid = -1;
+      return status;
+    }
+    usleep(1000);
+  }
+  return std::nullopt;
+}
 
 // The built program, running with its standard streams on pipes.
 class Program {
@@ -140,40 +173,13 @@ class Program {
     }
     while (readsome(errors_, errtext_, deadline)) {
     }
-    int status = 0;
-    while (Clock::now() < deadline) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return status;
-      }
-      usleep(1000);
-    }
-    return std::nullopt;
+    return reap(pid_, deadline);
   }
 
   const std::string& transcript() const { return transcript_; }
   const std::string& errors() const { return errtext_; }
 
  private:
-  // Appends what fd has to give before deadline; false at its end or time.
-  static bool readsome(int fd, std::string& to, Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
-      return false;
-    }
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-      return false;
-    }
-    std::array<char, 65536> buffer{};
-    const ssize_t n = read(fd, buffer.data(), buffer.size());
-    if (n <= 0) {
-      return false;
-    }
-    to.append(buffer.data(), static_cast<std::size_t>(n));
-    return true;
-  }
-
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;
@@ -203,21 +209,6 @@ std::optional<Shown> readtruefalse(std::string_view chunk) {
     }
   }
   return std::nullopt;
-}
-
-// The answer to the prompt that ends chunk that a child who knows the
-// glossary would give: 'T' when the meaning shown is the term's own, the
-// slot without a blank before its quote, Enter at a pause.
-std::string goodanswer(std::string_view chunk) {
-  if (endswith(chunk, "(1/0)>> ")) {
-    const std::optional<Shown> shown = readtruefalse(chunk);
-    return shown && dic.at(shown->q).meaning == dic.at(shown->alt).meaning ? "T\n" : "F\n";
-  }
-  if (endswith(chunk, "(0,1,2,3)>> ")) {
-    const std::size_t slot = chunk.rfind("]'");
-    return slot == std::string_view::npos ? "0\n" : std::string(1, chunk[slot - 1]) + "\n";
-  }
-  return "\n";
 }
 
 std::string verdict(bool right, int q, int rights, int asked) {
@@ -290,8 +281,13 @@ void playuntil(Program& program, bool (*stop)(std::string_view)) {
       program.closeinput();
       return;
     }
-    // One wrong answer early on, to pass through a WRONG pause as well.
-    program.type(answers == 1 ? std::string("x\n") : goodanswer(chunk));
+    std::string answer = goodanswer(chunk);
+    if (answers == 1) {
+      // The second answer, at a true/false prompt, is wrong: the way
+      // through a WRONG pause.
+      answer = answer == "T\n" ? "F\n" : "T\n";
+    }
+    program.type(answer);
   }
   FAIL() << "the prompt never came";
 }
@@ -338,6 +334,133 @@ TEST(Binary, IgnoresItsArguments) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_TRUE(program.transcript().starts_with(kWelcome));
   EXPECT_TRUE(endswith(program.transcript(), "(1/0)>> \n"));
+}
+
+TEST(Binary, HostileLinesAreJudgedByTheRules) {
+  const struct {
+    const char* what;
+    std::string input;
+  } cases[] = {
+      {"a line of 10,000 characters", std::string(10000, 'T') + "\nT\nF\n"},
+      {"NUL bytes and bytes above 127",
+       std::string("T\0\xff\x80\n", 5) + std::string("\0T\n", 3) + "\xc3\xa9\n\x80\nT\n"},
+      {"a line of only a carriage return", "\r\n\r\nT\n"},
+      {"a last line without a line break", "F\nT"},
+  };
+  for (const auto& c : cases) {
+    Program program;
+    program.next();
+    program.type(c.input);
+    program.closeinput();
+    const std::optional<int> status = program.finish();
+    ASSERT_TRUE(status) << c.what;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << c.what;
+    EXPECT_EQ(checktranscript(c.input, program.transcript()), "") << c.what;
+  }
+}
+
+// The program on a pseudo-terminal, as a child at a keyboard sees it.
+class Terminal {
+ public:
+  Terminal() {
+    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      execl(BRILLOWEN_BINARY, BRILLOWEN_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid_ < 0) {
+      throw std::runtime_error("forkpty");
+    }
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  ~Terminal() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+
+  // Reads the screen until, after what was typed last, it ends with one
+  // of the texts; false when none came in time.
+  bool waitfor(std::initializer_list<std::string_view> texts) {
+    const auto deadline = Clock::now() + kPatience;
+    while (screen_.size() == typedat_ ||
+           std::none_of(texts.begin(), texts.end(),
+                        [&](std::string_view t) { return endswith(screen_, t); })) {
+      if (!readsome(master_, screen_, deadline)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void type(std::string_view keys) {
+    typedat_ = screen_.size();
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // The wait status of the program once it has ended, reading what it
+  // still prints; nullopt when it does not end in time.
+  std::optional<int> finish() {
+    const auto deadline = Clock::now() + kPatience;
+    // Reading ends when the program closes the terminal, or at the deadline.
+    while (readsome(master_, screen_, deadline)) {
+    }
+    return reap(pid_, deadline);
+  }
+
+  const std::string& screen() const { return screen_; }
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string screen_;
+  std::size_t typedat_ = 0;
+};
+
+TEST(Terminal, ShowsEachPromptBeforeTheAnswerIsTyped) {
+  Terminal terminal;
+  // The terminal turns each line break into a carriage return and a line break.
+  ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
+  EXPECT_TRUE(terminal.screen().starts_with("Welcome to Brillowen"));
+  EXPECT_NE(terminal.screen().find("enter 'F' or 'f' or '0'\r\n'"), std::string::npos);
+  for (int answer = 0; answer < 3; ++answer) {
+    terminal.type("T\r");
+    ASSERT_TRUE(terminal.waitfor({"(1/0)>> ", "(OK?) "})) << terminal.screen();
+    if (endswith(terminal.screen(), "(OK?) ")) {
+      terminal.type("\r");
+      ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
+    }
+  }
+  // Each typed answer is echoed straight after the prompt it answers.
+  std::size_t echoed = 0;
+  for (std::size_t at = terminal.screen().find("(1/0)>> T\r\n"); at != std::string::npos;
+       at = terminal.screen().find("(1/0)>> T\r\n", at + 1)) {
+    ++echoed;
+  }
+  EXPECT_EQ(echoed, 3U) << terminal.screen();
+}
+
+TEST(Terminal, CtrlDAtAPromptEndsWithStatusZeroOnAFreshLine) {
+  Terminal terminal;
+  ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
+  const std::size_t before = terminal.screen().size();
+  terminal.type("\x04");
+  const std::optional<int> status = terminal.finish();
+  ASSERT_TRUE(status) << "still running after Ctrl-D";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_EQ(terminal.screen().substr(before), "\r\n");
+}
+
+TEST(Terminal, CtrlCEndsTheProgram) {
+  Terminal terminal;
+  ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
+  terminal.type("\x03");
+  const std::optional<int> status = terminal.finish();
+  ASSERT_TRUE(status) << "still running after Ctrl-C";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT);
 }
 
 }  // namespace
