@@ -1,5 +1,6 @@
 #include "glossary/glossary.h"
 
+#include <algorithm>
 #include <random>
 
 namespace brillowen {
@@ -137,17 +138,15 @@ constexpr std::array<Dic, kTerms> dic = {{
 namespace {
 
 constexpr bool fitswidth() {
-  for (const Dic& entry : dic) {
-    if (entry.term.size() > kTextWidth || entry.meaning.size() > kTextWidth) {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(dic, [](const Dic& entry) {
+    return entry.term.size() <= kTextWidth && entry.meaning.size() <= kTextWidth;
+  });
 }
 
 static_assert(fitswidth(), "every term and meaning must fit the answer line");
 
-std::mt19937 source;  // NOLINT(cert-msc32-c,cert-msc51-cpp): seeded by seedrandom()
+// Seeded by seedrandom() before any draw; its constructor does not throw.
+std::mt19937 source;  // NOLINT(cert-msc32-c,cert-msc51-cpp,cert-err58-cpp)
 
 }  // namespace
 

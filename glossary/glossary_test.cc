@@ -259,7 +259,7 @@ TEST(GlossaryDraw, TermDrawsCoverTheWholeTableAndNothingElse) {
 
 TEST(GlossaryDraw, DrawsReduceTheSourceModuloN) {
   constexpr std::uint32_t kSeed = 2026;
-  std::mt19937 replay(kSeed);
+  std::mt19937 replay(kSeed);  // NOLINT(cert-msc32-c,cert-msc51-cpp): replayed on purpose
   seedrandom(kSeed);
   for (const int n : {1, 2, 4, 126, 1000}) {
     EXPECT_EQ(draw(n), static_cast<int>(replay() % static_cast<unsigned>(n))) << "n " << n;

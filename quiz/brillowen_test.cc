@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +19,6 @@
 
 #include "glossary/glossary.h"
 #include "quiz/transcript.h"
-
-extern char** environ;
 
 namespace brillowen {
 namespace {
@@ -105,6 +102,7 @@ class Program {
     std::vector<std::string> argv = {BRILLOWEN_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
+    cargv.reserve(argv.size() + 1);
     for (std::string& a : argv) {
       cargv.push_back(a.data());
     }
@@ -136,7 +134,7 @@ class Program {
     close(errors_);
   }
 
-  void type(std::string_view text) {
+  void type(std::string_view text) const {
     while (!text.empty()) {
       const ssize_t n = write(input_, text.data(), text.size());
       if (n < 0 && errno == EINTR) {
@@ -176,8 +174,8 @@ class Program {
     return reap(pid_, deadline);
   }
 
-  const std::string& transcript() const { return transcript_; }
-  const std::string& errors() const { return errtext_; }
+  [[nodiscard]] const std::string& transcript() const { return transcript_; }
+  [[nodiscard]] const std::string& errors() const { return errtext_; }
 
  private:
   pid_t pid_ = -1;
@@ -297,14 +295,14 @@ TEST(Binary, EndOfInputAtEveryReadEndsWithStatusZero) {
     const char* where;
     bool (*stop)(std::string_view);
   };
-  const Case cases[] = {
+  const auto cases = std::to_array<Case>({
       {"true/false prompt", [](std::string_view c) { return endswith(c, "(1/0)>> "); }},
       {"WRONG pause",
        [](std::string_view c) { return c.starts_with("WRONG") && endswith(c, "(OK?) "); }},
       {"multiple-choice prompt", [](std::string_view c) { return endswith(c, "(0,1,2,3)>> "); }},
       {"end-of-game pause",
        [](std::string_view c) { return endswith(c, "Let's play Again!\n\n (OK?) "); }},
-  };
+  });
   for (const Case& c : cases) {
     Program program;
     playuntil(program, c.stop);
@@ -337,16 +335,17 @@ TEST(Binary, IgnoresItsArguments) {
 }
 
 TEST(Binary, HostileLinesAreJudgedByTheRules) {
-  const struct {
+  struct Case {
     const char* what;
     std::string input;
-  } cases[] = {
+  };
+  const auto cases = std::to_array<Case>({
       {"a line of 10,000 characters", std::string(10000, 'T') + "\nT\nF\n"},
       {"NUL bytes and bytes above 127",
        std::string("T\0\xff\x80\n", 5) + std::string("\0T\n", 3) + "\xc3\xa9\n\x80\nT\n"},
       {"a line of only a carriage return", "\r\n\r\nT\n"},
       {"a last line without a line break", "F\nT"},
-  };
+  });
   for (const auto& c : cases) {
     Program program;
     program.next();
@@ -411,7 +410,7 @@ class Terminal {
     return reap(pid_, deadline);
   }
 
-  const std::string& screen() const { return screen_; }
+  [[nodiscard]] const std::string& screen() const { return screen_; }
 
  private:
   pid_t pid_ = -1;

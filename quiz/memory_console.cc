@@ -31,7 +31,7 @@ class Sink {
     std::free(data_);  // NOLINT(cppcoreguidelines-no-malloc): open_memstream's buffer
   }
 
-  std::FILE* file() const { return file_.get(); }
+  [[nodiscard]] std::FILE* file() const { return file_.get(); }
 
   std::string text() {
     std::fflush(file_.get());

@@ -53,14 +53,16 @@ struct TrueFalse {
   int q;
   int flg_tf;
   int alt;
-  std::string prompt() const { return "'" + term(q) + "' = '" + meaning(alt) + "' (1/0)>> "; }
+  [[nodiscard]] std::string prompt() const {
+    return "'" + term(q) + "' = '" + meaning(alt) + "' (1/0)>> ";
+  }
 };
 
 struct Choice {
   int q;
   int corr;
   std::array<int, 4> shown;
-  std::string prompt() const {
+  [[nodiscard]] std::string prompt() const {
     std::string text = "'" + term(q) + "' =\n";
     for (int k = 0; k < 4; ++k) {
       text += "\t[" + std::to_string(k) + "]" + (k == corr ? "" : " ") + "'" +
@@ -180,14 +182,14 @@ class Script {
   // The session's input ends at the next multiple-choice prompt.
   void endatmultchoice() { expected_ += replay_.multchoice().prompt() + "\n"; }
 
-  Played play() const { return play(input_); }
+  [[nodiscard]] Played play() const { return play(input_); }
   // Plays the session on other input, such as a part of this one.
-  Played play(std::string_view input) const { return playsession(input, seed_); }
-  const std::string& input() const { return input_; }
-  const std::string& expected() const { return expected_; }
+  [[nodiscard]] Played play(std::string_view input) const { return playsession(input, seed_); }
+  [[nodiscard]] const std::string& input() const { return input_; }
+  [[nodiscard]] const std::string& expected() const { return expected_; }
 
   // The next true/false question, without using it up.
-  TrueFalse peek() const {
+  [[nodiscard]] TrueFalse peek() const {
     Replay copy = replay_;
     return copy.truefalse();
   }
@@ -238,11 +240,23 @@ TEST(TrueFalse, JudgesOnlyTheFirstCharacterOfTheAnswer) {
     std::string_view line;
     bool saystrue;
   };
-  const Case cases[] = {
-      {"T\n", true},    {"t\n", true},  {"1\n", true},    {"Tx\n", true},  {"10\n", true},
-      {"F\n", false},   {"f\n", false}, {"0\n", false},   {"\n", false},   {" T\n", false},
-      {"\t1\n", false}, {"r\n", false}, {"yes\n", false}, {"\r\n", false}, {{"\0T\n", 3}, false},
-  };
+  const auto cases = std::to_array<Case>({
+      {"T\n", true},
+      {"t\n", true},
+      {"1\n", true},
+      {"Tx\n", true},
+      {"10\n", true},
+      {"F\n", false},
+      {"f\n", false},
+      {"0\n", false},
+      {"\n", false},
+      {" T\n", false},
+      {"\t1\n", false},
+      {"r\n", false},
+      {"yes\n", false},
+      {"\r\n", false},
+      {{"\0T\n", 3}, false},
+  });
   for (const int flg_tf : {0, 1}) {
     const std::uint32_t seed = seedwhere([&](Replay r) { return r.truefalse().flg_tf == flg_tf; });
     const TrueFalse t = Replay(seed).truefalse();
@@ -261,7 +275,7 @@ TEST(MultChoice, JudgesTheLeadingNumberOfTheAnswer) {
     std::string_view line;
     std::optional<int> reads;  // the slot the answer names, if any
   };
-  const Case cases[] = {
+  const auto cases = std::to_array<Case>({
       {"2\n", 2},
       {"2abc\n", 2},
       {"  2\n", 2},
@@ -282,7 +296,7 @@ TEST(MultChoice, JudgesTheLeadingNumberOfTheAnswer) {
       {"18446744073709551618\n", std::nullopt},  // 2^64 + 2
       {"-18446744073709551614\n", std::nullopt},
       {"999999999999999999999999999999999999\n", std::nullopt},
-  };
+  });
   for (int corr = 0; corr < 4; ++corr) {
     const std::uint32_t seed = seedwhere([&](Replay r) { return r.multchoice().corr == corr; });
     const Choice c = Replay(seed).multchoice();
@@ -465,12 +479,12 @@ TEST(EndOfInput, EndsTheSessionAtEveryReadWithALineBreak) {
     std::string input;
   };
   const std::string& unacknowledged = atpause.input();
-  const Case cases[] = {
+  const auto cases = std::to_array<Case>({
       {"true/false prompt", attruefalse, attruefalse.input()},
       {"WRONG pause", atpause, unacknowledged.substr(0, unacknowledged.size() - 1)},
       {"multiple-choice prompt", atmultchoice, atmultchoice.input()},
       {"end-of-game pause", atgameend, atgameend.input()},
-  };
+  });
   for (const Case& c : cases) {
     const Played p = c.script.play(c.input);
     // The output stops at the prompt that met the end, with one line break.

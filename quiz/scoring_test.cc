@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "quiz/console.h"
@@ -62,12 +63,15 @@ TEST(Restart, ReportsPassesAtNinetyPercentAndClearsTheTally) {
     const char* report;
     int success;
   };
-  const Case cases[] = {
-      {{20, 18}, "(18/20 : 90%)", 1},  {{20, 17}, "(17/20 : 85%)", 0},
-      {{20, 20}, "(20/20 : 100%)", 1}, {{10, 9}, "(9/10 : 90%)", 1},
-      {{1, 1}, "(1/1 : 100%)", 1},     {{1, 0}, "(0/1 : 0%)", 0},
+  const auto cases = std::to_array<Case>({
+      {{20, 18}, "(18/20 : 90%)", 1},
+      {{20, 17}, "(17/20 : 85%)", 0},
+      {{20, 20}, "(20/20 : 100%)", 1},
+      {{10, 9}, "(9/10 : 90%)", 1},
+      {{1, 1}, "(1/1 : 100%)", 1},
+      {{1, 0}, "(0/1 : 0%)", 0},
       {{0, 0}, "(0/0 : 0%)", 0},
-  };
+  });
   for (const Case& c : cases) {
     Tally tally = c.tally;
     int success = -1;

@@ -89,7 +89,7 @@ class Judge {
     }
   }
 
-  std::size_t at() const { return at_; }
+  [[nodiscard]] std::size_t at() const { return at_; }
 
  private:
   void level(void (Judge::*question)()) {
@@ -169,7 +169,7 @@ class Judge {
     return passed;
   }
 
-  std::string tally() const {
+  [[nodiscard]] std::string tally() const {
     if (right_ < 0 || right_ > asked_ || asked_ > kBlockSize) {
       throw Mismatch("impossible tally " + std::to_string(right_) + "/" + std::to_string(asked_));
     }
@@ -234,15 +234,15 @@ class Judge {
     at_ += text.size();
   }
 
-  std::string_view rest() const { return out_.substr(at_); }
+  [[nodiscard]] std::string_view rest() const { return out_.substr(at_); }
 
   // True when text stands offset characters ahead in the output.
-  bool standsat(std::size_t offset, std::string_view text) const {
+  [[nodiscard]] bool standsat(std::size_t offset, std::string_view text) const {
     const std::string_view r = rest();
     return r.size() >= offset + text.size() && r.substr(offset, text.size()) == text;
   }
 
-  [[noreturn]] void fail(const std::string& what) const { throw Mismatch(what); }
+  [[noreturn]] static void fail(const std::string& what) { throw Mismatch(what); }
 
   std::vector<std::string> pieces_;
   std::size_t next_ = 0;

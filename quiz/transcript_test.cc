@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "quiz/memory_console.h"
@@ -31,13 +32,13 @@ std::string played(std::uint32_t seed, int answers, std::initializer_list<int> m
 TEST(Transcript, AcceptsWhatTheDrillPrints) {
   // A good player wins a game in about 40 answers.
   const std::string games = played(1, 190, {3, 30, 61}, {8, 70});
-  const std::string inputs[] = {
+  const auto inputs = std::to_array<std::string>({
       "",
       "T\nR\nF\n\n",
       std::string(3000, 'T') + "\n" + std::string(1, '\0') + "\n\xff\x80\n\r\n1",
       "0\n1\n2\n3\n-1\n99999999999999999999\n",
       games,
-  };
+  });
   for (const std::string& input : inputs) {
     for (const std::uint32_t seed : {1U, 2U, 3U}) {
       const Played p = playsession(input, seed);
@@ -57,18 +58,19 @@ TEST(Transcript, RejectsWhatTheDrillWouldNotPrint) {
   flipped[flipped.find("CORRECT (2/")] = 'X';
   std::string recount = out;
   recount.replace(recount.find("(2/"), 3, "(3/");
-  const struct {
+  struct Case {
     const char* what;
     std::string input;
     std::string out;
-  } cases[] = {
+  };
+  const auto cases = std::to_array<Case>({
       {"a changed verdict", input, flipped},
       {"a changed tally", input, recount},
       {"output after the end", input, out + "x"},
       {"no final line break", input, out.substr(0, out.size() - 1)},
       {"an answer never read", input + "T\n", out},
       {"an answer read twice", input.substr(0, input.size() - 2), out},
-  };
+  });
   for (const auto& c : cases) {
     EXPECT_NE(checktranscript(c.input, c.out), "") << c.what;
   }
