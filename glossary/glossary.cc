@@ -115,7 +115,7 @@ constexpr std::array<Dic, kTerms> dic = {{
     {"sforzando, sf, sfz ", "a sudden strong accent on a single note or chord", 0},
     {"simile", "continue in the same way", 0},
     {"snore", "sonorous; with a full, resonant tone", 0},
-    {"sopra", "above; in piano music, the hand crosses over the other", 0},
+    {"sopra", "above; in piano music, one hand crosses over the other", 0},
     {"sostenuto", "sustained", 0},
     {"sotto voce", "in an undertone: very quietly, as if under the breath", 0},
     {"spiritoso", "spirited", 0},
