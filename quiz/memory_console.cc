@@ -28,7 +28,7 @@ class Sink {
   Sink& operator=(const Sink&) = delete;
   ~Sink() {
     file_.reset();
-    std::free(data_);  // NOLINT(cppcoreguidelines-no-malloc): open_memstream's buffer
+    std::free(data_);  // open_memstream allocated it with malloc
   }
 
   [[nodiscard]] std::FILE* file() const { return file_.get(); }
