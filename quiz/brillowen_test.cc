@@ -17,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include "glossary/glossary.h"
 #include "quiz/transcript.h"
 
 namespace brillowen {
@@ -186,87 +185,26 @@ class Program {
   std::string errtext_;
 };
 
-struct Shown {
-  int q;
-  int alt;
-};
-
-std::string tfprompt(int q, int alt) {
-  return "'" + std::string(dic.at(q).term) + "' = '" + std::string(dic.at(alt).meaning) +
-         "' (1/0)>> ";
-}
-
-// The entries a true/false prompt at the end of chunk shows.
-std::optional<Shown> readtruefalse(std::string_view chunk) {
-  const std::string_view line = chunk.substr(chunk.rfind('\n') + 1);
-  for (int q = 0; q < kTerms; ++q) {
-    for (int alt = 0; alt < kTerms; ++alt) {
-      if (line == tfprompt(q, alt)) {
-        return Shown{q, alt};
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-std::string verdict(bool right, int q, int rights, int asked) {
-  const std::string tally = "(" + std::to_string(rights) + "/" + std::to_string(asked) + " : " +
-                            std::to_string(rights * 100 / asked) + "%)";
-  if (right) {
-    return "CORRECT " + tally + "\n\n";
-  }
-  return "WRONG " + tally + " ---------------------- \n '" + std::string(dic.at(q).term) + "' = '" +
-         std::string(dic.at(q).meaning) + "' (OK?) ";
-}
-
 TEST(Binary, PlaysAFirstBlockByteForByte) {
   Program program;
-  std::string chunk = program.next();
-  ASSERT_TRUE(chunk.starts_with(kWelcome)) << chunk;
-  chunk.erase(0, kWelcome.size());
-  int rights = 0;
-  for (int asked = 1; asked <= 20; ++asked) {
+  std::string input;
+  for (;;) {
     // Each prompt must be on the pipe before its answer is typed.
-    const std::optional<Shown> shown = readtruefalse(chunk);
-    ASSERT_TRUE(shown && chunk == tfprompt(shown->q, shown->alt)) << chunk;
-    program.type("T\n");
-    chunk = program.next();
-    // A meaning shared by two entries leaves open which one was shown.
-    const bool own = shown->q == shown->alt;
-    const bool shared = dic.at(shown->q).meaning == dic.at(shown->alt).meaning;
-    const std::string right = verdict(true, shown->q, rights + 1, asked);
-    const std::string wrong = verdict(false, shown->q, rights, asked);
-    if (chunk.starts_with(right) && (own || shared)) {
-      ++rights;
-      chunk.erase(0, right.size());
-    } else {
-      ASSERT_EQ(chunk, wrong) << "question " << asked;
-      ASSERT_FALSE(own);
-      program.type("\n");
-      chunk = program.next();
-      ASSERT_TRUE(chunk.starts_with("\n")) << chunk;
-      chunk.erase(0, 1);
+    const std::string chunk = program.next();
+    ASSERT_TRUE(atprompt(chunk)) << "no prompt came: " << chunk;
+    if (chunk.find("***** FINAL SCORE") != std::string::npos) {
+      break;  // the block is over, and the next one waits for its first answer
     }
-  }
-  const std::string report = "\n***** FINAL SCORE: (" + std::to_string(rights) +
-                             "/20 : " + std::to_string(rights * 5) + "%) ***** \n Restarting...\n";
-  ASSERT_TRUE(chunk.starts_with(report)) << chunk;
-  chunk.erase(0, report.size());
-  if (rights >= 18) {
-    EXPECT_TRUE(
-        chunk.starts_with("Congratulations: LEVEL UP to level 2.\n"
-                          "Level 2 Multiple Choice\n"
-                          "Select the correct answer (0,1,2,3..)\n"))
-        << chunk;
-    EXPECT_TRUE(endswith(chunk, "(0,1,2,3)>> ")) << chunk;
-  } else {
-    EXPECT_TRUE(readtruefalse(chunk)) << chunk;
+    const std::string answer = endswith(chunk, "(OK?) ") ? "\n" : "T\n";
+    input += answer;
+    program.type(answer);
   }
   program.closeinput();
   const std::optional<int> status = program.finish();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(endswith(program.transcript(), chunk + "\n"));
+  EXPECT_TRUE(program.transcript().starts_with(kWelcome));
+  EXPECT_EQ(checktranscript(input, program.transcript()), "");
 }
 
 // Plays well until the program waits at a prompt for which stop says yes,
