@@ -72,6 +72,14 @@ std::optional<int> reap(pid_t& pid, Clock::time_point deadline) {
   return std::nullopt;
 }
 
+// Kills the child pid, if it still runs, and waits for it.
+void stop(pid_t pid) {
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
 // The built program, running with its standard streams on pipes.
 class Program {
  public:
@@ -124,10 +132,7 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
   ~Program() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    stop(pid_);
     closeinput();
     close(output_);
     close(errors_);
@@ -312,10 +317,7 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
   ~Terminal() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    stop(pid_);
     close(master_);
   }
 

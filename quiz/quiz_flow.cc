@@ -8,6 +8,18 @@
 #include "quiz/scoring.h"
 
 namespace brillowen {
+namespace {
+
+// The leading integer of an answer line, read like atol: leading white
+// space skipped, an optional sign, decimal digits, 0 when there are none.
+// Unlike atol, strtol has a defined result for a number beyond the range
+// of long: LONG_MIN or LONG_MAX, which no slot equals.
+long answernumber(const char* line) {
+  constexpr int kDecimal = 10;
+  return std::strtol(line, nullptr, kDecimal);
+}
+
+}  // namespace
 
 void truefalse() {
   const int q = drawterm();
@@ -48,12 +60,6 @@ void multchoice() {
   const long user = answernumber(b.data());
   const int flg_ok = user == corr ? 1 : 0;
   message(flg_ok, score, q);
-}
-
-long answernumber(const char* line) {
-  // strtol, unlike atol, has a defined result for numbers out of range.
-  constexpr int kDecimal = 10;
-  return std::strtol(line, nullptr, kDecimal);
 }
 
 namespace {

@@ -28,11 +28,6 @@ void truefalse();
 // the slot of the term's own meaning.
 void multchoice();
 
-// The leading integer of an answer line, read like atol: leading white
-// space skipped, an optional sign, decimal digits, 0 when there are none.
-// A number beyond the range of long reads as LONG_MIN or LONG_MAX.
-long answernumber(const char* line);
-
 // Plays Brillowen on in and out from the welcome on, game after game,
 // with the random source seeded with seed, until the input ends. Returns
 // the exit status: 0 when the input ended, 1 when reading it failed, which
