@@ -8,13 +8,13 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-foreach(file bin/brillowen share/man/man6/brillowen.6)
+foreach(file ${PROGRAM} share/man/man6/brillowen.6)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
 
-execute_process(COMMAND "${PREFIX}/bin/brillowen" INPUT_FILE /dev/null
+execute_process(COMMAND "${PREFIX}/${PROGRAM}" INPUT_FILE /dev/null
                 OUTPUT_VARIABLE out RESULT_VARIABLE status TIMEOUT 10)
 string(FIND "${out}" "Welcome to Brillowen -- software to help you learn 126 music terms\n" at)
 if(NOT status EQUAL 0 OR NOT at EQUAL 0)

@@ -138,7 +138,7 @@ constexpr std::array<Dic, kTerms> dic = {{
 namespace {
 
 constexpr bool fitswidth() {
-  return std::ranges::all_of(dic, [](const Dic& entry) {
+  return std::all_of(dic.begin(), dic.end(), [](const Dic& entry) {
     return entry.term.size() <= kTextWidth && entry.meaning.size() <= kTextWidth;
   });
 }
@@ -149,6 +149,8 @@ static_assert(fitswidth(), "every term and meaning must fit the answer line");
 std::mt19937 source;  // NOLINT(cert-msc32-c,cert-msc51-cpp,cert-err58-cpp)
 
 }  // namespace
+
+int len(std::string_view text) { return static_cast<int>(text.size()); }
 
 void seedrandom(std::uint32_t seed) { source.seed(seed); }
 

@@ -29,6 +29,9 @@ inline constexpr int kTerms = 126;
 // plain 7-bit ASCII; blanks inside or at the end of a term belong to it.
 extern const std::array<Dic, kTerms> dic;
 
+// Length of a glossary text, as the precision of a "%.*s" conversion.
+int len(std::string_view text);
+
 // The process-wide random source. Seeds it; the program does this once at
 // start, from the clock.
 void seedrandom(std::uint32_t seed);

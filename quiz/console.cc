@@ -1,26 +1,70 @@
 #include "quiz/console.h"
 
 #include <cerrno>
+#include <cstdarg>
 
 namespace brillowen {
 
 std::array<char, kLineSize> b{};
 
-Console console{stdin, stdout};
+void StdConsole::write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+
+void StdConsole::flush() { std::fflush(out_); }
+
+Read StdConsole::read(std::span<char> line) {
+  errno = 0;
+  if (std::fgets(line.data(), static_cast<int>(line.size()), in_) != nullptr) {
+    return {true, 0};
+  }
+  line[0] = '\0';
+  if (std::ferror(in_) != 0) {
+    // A failure that left errno unset is still a failure.
+    return {false, errno != 0 ? errno : EIO};
+  }
+  return {false, 0};
+}
+
+void StdConsole::complain(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), err_);
+  std::fflush(err_);
+}
+
+namespace {
+
+Console* current = nullptr;
+
+}  // namespace
+
+void useconsole(Console& console) { current = &console; }
+
+Console& console() { return *current; }
+
+void say(const char* format, ...) {  // NOLINT(cert-dcl50-cpp): see the header
+  std::array<char, kSayWidth + 1> text{};
+  std::va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(text.data(), text.size(), format, args);
+  va_end(args);
+  if (n > 0) {
+    const auto length =
+        static_cast<std::size_t>(n) < text.size() ? static_cast<std::size_t>(n) : text.size() - 1;
+    console().write({text.data(), length});
+  }
+}
+
+void put(std::string_view text) { console().write(text); }
 
 void readline() {
-  std::fflush(console.out);
-  errno = 0;
-  if (std::fgets(b.data(), static_cast<int>(b.size()), console.in) != nullptr) {
+  Console& c = console();
+  c.flush();
+  const Read got = c.read(b);
+  if (got.line) {
     return;
   }
-  b[0] = '\0';
-  if (std::ferror(console.in) != 0) {
-    throw InputFailed{errno};
+  if (got.error != 0) {
+    throw InputFailed{got.error};
   }
   throw InputEnded{};
 }
-
-int len(std::string_view text) { return static_cast<int>(text.size()); }
 
 }  // namespace brillowen

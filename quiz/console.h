@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 namespace brillowen {
@@ -17,15 +18,57 @@ inline constexpr std::size_t kLineSize = 2056;
 // The answer line: the characters taken by the latest read, closed by a zero.
 extern std::array<char, kLineSize> b;
 
-// Where the dialogue reads its answers and writes everything it prints.
-struct Console {
-  std::FILE* in;
-  std::FILE* out;
+// How a read ended: `error` is 0 when a line was read or the input had
+// ended, else the errno value of the failure.
+struct Read {
+  bool line;
+  int error;
 };
 
-// The process's console: standard input and output until a session points
-// it elsewhere.
-extern Console console;
+// Where the dialogue reads its answers and writes what it prints.
+class Console {
+ public:
+  Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  Console(Console&&) = delete;
+  Console& operator=(Console&&) = delete;
+  virtual ~Console() = default;
+
+  // Writes text to the dialogue as it stands.
+  virtual void write(std::string_view text) = 0;
+  // Makes everything written so far visible.
+  virtual void flush() = 0;
+  // Reads as fgets does: into line the characters up to and including the
+  // next line break, but at most line.size() - 1 of them, then a zero. A
+  // last line without a line break is a line too.
+  virtual Read read(std::span<char> line) = 0;
+  // Writes text to the error stream.
+  virtual void complain(std::string_view text) = 0;
+};
+
+// The console on standard streams: the dialogue on out, answers from in,
+// complaints on err.
+class StdConsole final : public Console {
+ public:
+  StdConsole(std::FILE* in, std::FILE* out, std::FILE* err) : in_(in), out_(out), err_(err) {}
+  void write(std::string_view text) override;
+  void flush() override;
+  Read read(std::span<char> line) override;
+  void complain(std::string_view text) override;
+
+ private:
+  std::FILE* in_;
+  std::FILE* out_;
+  std::FILE* err_;
+};
+
+// Points the dialogue at console until it is pointed elsewhere. Nothing is
+// written or read before this is called.
+void useconsole(Console& console);
+
+// The console the dialogue uses now.
+Console& console();
 
 // Thrown by readline() when the input has ended.
 struct InputEnded {};
@@ -36,16 +79,23 @@ struct InputFailed {
   int error;
 };
 
-// Flushes console.out so that every prompt is visible, then reads one
-// answer line into b: the characters of console.in up to and including the
-// next line break, but at most kLineSize - 1 of them; what is left of a
-// longer line stays for the next read. A last line without a line break is
-// an answer line too. Throws InputEnded when nothing is left to read and
-// InputFailed when the read fails.
-void readline();
+// Prints on the console as printf would. The format is always a literal of
+// the program's own; glossary texts and answers only ever fill its fields.
+// Any one call prints at most kSayWidth characters.
+inline constexpr std::size_t kSayWidth = 3 * kLineSize;
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+void say(const char* format, ...);  // NOLINT(cert-dcl50-cpp): checked like printf by the compiler
 
-// Length of a glossary text for a "%.*s" conversion.
-int len(std::string_view text);
+// Prints text on the console as it stands.
+void put(std::string_view text);
+
+// Flushes the console so that every prompt is visible, then reads one
+// answer line into b (see Console::read); what is left of a longer line
+// stays for the next read. Throws InputEnded when nothing is left to read
+// and InputFailed when the read fails.
+void readline();
 
 }  // namespace brillowen
 

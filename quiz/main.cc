@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "quiz/console.h"
 #include "quiz/quiz_flow.h"
 
 int main() {
-  const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
-  return brillowen::play(stdin, stdout, stderr, seed);
+  brillowen::StdConsole console(stdin, stdout, stderr);
+  return brillowen::play(console, static_cast<std::uint32_t>(std::time(nullptr)));
 }

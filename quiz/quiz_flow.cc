@@ -1,5 +1,7 @@
 #include "quiz/quiz_flow.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +11,9 @@
 
 namespace brillowen {
 namespace {
+
+// Room for the complaint about a failed read, with any strerror text.
+constexpr std::size_t kComplaintWidth = 256;
 
 // The leading integer of an answer line, read like atol: leading white
 // space skipped, an optional sign, decimal digits, 0 when there are none.
@@ -28,8 +33,8 @@ void truefalse() {
   const int alt = flg_tf == 1 ? q : drawother(q);
   const Dic& asked = dic.at(static_cast<std::size_t>(q));
   const Dic& shown = dic.at(static_cast<std::size_t>(alt));
-  std::fprintf(console.out, "'%.*s' = '%.*s' (1/0)>> ", len(asked.term), asked.term.data(),
-               len(shown.meaning), shown.meaning.data());
+  say("'%.*s' = '%.*s' (1/0)>> ", len(asked.term), asked.term.data(), len(shown.meaning),
+      shown.meaning.data());
   readline();
   const char user = b[0];
   if (user == 'R') {
@@ -46,16 +51,16 @@ void multchoice() {
   const int corr = draw(kSlots);
   score[0] += 1;
   const Dic& asked = dic.at(static_cast<std::size_t>(q));
-  std::fprintf(console.out, "'%.*s' =\n", len(asked.term), asked.term.data());
+  say("'%.*s' =\n", len(asked.term), asked.term.data());
   for (int k = 0; k < kSlots; ++k) {
     if (k == corr) {
-      std::fprintf(console.out, "\t[%d]'%.*s' =\n", k, len(asked.meaning), asked.meaning.data());
+      say("\t[%d]'%.*s' =\n", k, len(asked.meaning), asked.meaning.data());
     } else {
       const Dic& other = dic.at(static_cast<std::size_t>(drawother(q)));
-      std::fprintf(console.out, "\t[%d] '%.*s' =\n", k, len(other.meaning), other.meaning.data());
+      say("\t[%d] '%.*s' =\n", k, len(other.meaning), other.meaning.data());
     }
   }
-  std::fputs("(0,1,2,3)>> ", console.out);
+  put("(0,1,2,3)>> ");
   readline();
   const long user = answernumber(b.data());
   const int flg_ok = user == corr ? 1 : 0;
@@ -76,46 +81,39 @@ void level(void (*question)()) {
 }
 
 void game(int& wincount) {
-  std::fputs(
-      "Level 1:  True and False\n"
+  put("Level 1:  True and False\n"
       "If the given definition is CORRECT enter 'T' or 't' or '1'\n"
-      "If the given definition is WRONG enter 'F' or 'f' or '0'\n",
-      console.out);
+      "If the given definition is WRONG enter 'F' or 'f' or '0'\n");
   level(truefalse);
-  std::fputs(
-      "Congratulations: LEVEL UP to level 2.\n"
+  put("Congratulations: LEVEL UP to level 2.\n"
       "Level 2 Multiple Choice\n"
-      "Select the correct answer (0,1,2,3..)\n",
-      console.out);
+      "Select the correct answer (0,1,2,3..)\n");
   level(multchoice);
   wincount += 1;
-  std::fprintf(console.out,
-               "Congratulations: You are doing well on the terms.You have a Win Count of %d\n\n"
-               "Let's play Again!\n\n",
-               wincount);
+  say("Congratulations: You are doing well on the terms.You have a Win Count of %d\n\n"
+      "Let's play Again!\n\n",
+      wincount);
   if (wincount == kParentWins) {
-    std::fputs("\t\nGo tell your dad!...............", console.out);
+    put("\t\nGo tell your dad!...............");
   }
-  std::fputs(" (OK?) ", console.out);
+  put(" (OK?) ");
   readline();
-  std::fputc('\n', console.out);
+  put("\n");
 }
 
 }  // namespace
 
-int play(std::FILE* in, std::FILE* out, std::FILE* err, std::uint32_t seed) {
-  console = {in, out};
+int play(Console& console, std::uint32_t seed) {
+  useconsole(console);
   score = {0, 0};
   seedrandom(seed);
   int error = 0;
   bool failed = false;
   try {
-    std::fprintf(out, "Welcome to Brillowen -- software to help you learn %d music terms\n",
-                 kTerms);
-    std::fprintf(out, "Each Level has %d questions. (If %d%% correct you go to next level)\n",
-                 kBlock, kPassPercent);
-    std::fprintf(out, "When your Wincount is %d, Go tell you dad to see the computer screen!\n",
-                 kParentWins);
+    say("Welcome to Brillowen -- software to help you learn %d music terms\n", kTerms);
+    say("Each Level has %d questions. (If %d%% correct you go to next level)\n", kBlock,
+        kPassPercent);
+    say("When your Wincount is %d, Go tell you dad to see the computer screen!\n", kParentWins);
     int wincount = 0;
     for (;;) {
       game(wincount);
@@ -126,11 +124,14 @@ int play(std::FILE* in, std::FILE* out, std::FILE* err, std::uint32_t seed) {
     failed = true;
     error = failure.error;
   }
-  // Leave the console on a fresh line.
-  std::fputc('\n', out);
-  std::fflush(out);
+  // Leave the console on a fresh line, and show it before any complaint.
+  put("\n");
+  console.flush();
   if (failed) {
-    std::fprintf(err, "brillowen: cannot read standard input: %s\n", std::strerror(error));
+    std::array<char, kComplaintWidth> text{};
+    std::snprintf(text.data(), text.size(), "brillowen: cannot read standard input: %s\n",
+                  std::strerror(error));
+    console.complain(text.data());
     return 1;
   }
   return 0;

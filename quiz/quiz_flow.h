@@ -3,7 +3,8 @@
 #define BRILLOWEN_QUIZ_QUIZ_FLOW_H_
 
 #include <cstdint>
-#include <cstdio>
+
+#include "quiz/console.h"
 
 namespace brillowen {
 
@@ -28,11 +29,11 @@ void truefalse();
 // the slot of the term's own meaning.
 void multchoice();
 
-// Plays Brillowen on in and out from the welcome on, game after game,
-// with the random source seeded with seed, until the input ends. Returns
-// the exit status: 0 when the input ended, 1 when reading it failed, which
-// is reported on err.
-int play(std::FILE* in, std::FILE* out, std::FILE* err, std::uint32_t seed);
+// Plays Brillowen on console from the welcome on, game after game, with
+// the random source seeded with seed, until the input ends. Returns the
+// exit status: 0 when the input ended, 1 when reading it failed, which is
+// then complained about after the dialogue's last line break.
+int play(Console& console, std::uint32_t seed);
 
 }  // namespace brillowen
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -11,8 +13,8 @@
 
 #include "glossary/glossary.h"
 #include "quiz/console.h"
-#include "quiz/memory_console.h"
 #include "quiz/scoring.h"
+#include "testing/memory_console.h"
 
 namespace brillowen {
 namespace {
@@ -494,31 +496,25 @@ TEST(EndOfInput, EndsTheSessionAtEveryReadWithALineBreak) {
   }
 }
 
-std::string contents(std::FILE* f) {
-  std::rewind(f);
-  std::string text;
-  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
-    text += static_cast<char>(c);
-  }
-  return text;
+TEST(EndOfInput, AReadErrorIsReportedWithStatusOne) {
+  const Played p = playsession("", 1, EIO);
+  const TrueFalse first = Replay(1).truefalse();
+  EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(p.out, std::string(kWelcome) + std::string(kLevel1) + first.prompt() + "\n");
+  EXPECT_EQ(p.err,
+            "brillowen: cannot read standard input: " + std::string(std::strerror(EIO)) + "\n");
 }
 
-TEST(EndOfInput, AReadErrorIsReportedWithStatusOne) {
-  // Reading a directory fails with EISDIR.
-  std::FILE* directory = std::fopen("/", "r");
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  ASSERT_NE(directory, nullptr);
-  ASSERT_NE(out, nullptr);
-  ASSERT_NE(err, nullptr);
-  EXPECT_EQ(play(directory, out, err, 1), 1);
-  console = {stdin, stdout};
-  const TrueFalse first = Replay(1).truefalse();
-  EXPECT_EQ(contents(out), std::string(kWelcome) + std::string(kLevel1) + first.prompt() + "\n");
-  EXPECT_EQ(contents(err), "brillowen: cannot read standard input: Is a directory\n");
-  std::fclose(directory);
-  std::fclose(out);
-  std::fclose(err);
+TEST(Session, FlushesEveryPromptBeforeItsRead) {
+  Script s(13);
+  for (int i = 0; i < 20; ++i) {
+    s.truefalse(i % 4 != 0);
+  }
+  s.blockend(false);
+  s.endattruefalse();
+  const Played p = s.play();
+  ASSERT_EQ(p.out, s.expected());
+  EXPECT_FALSE(p.readunflushed);
 }
 
 }  // namespace

@@ -19,23 +19,22 @@ int percent(const Tally& score) {
 void message(int flg_ok, Tally& score, int q) {
   if (flg_ok != 0) {
     score[1] += 1;
-    std::fprintf(console.out, "CORRECT (%d/%d : %d%%)\n\n", score[1], score[0], percent(score));
+    say("CORRECT (%d/%d : %d%%)\n\n", score[1], score[0], percent(score));
     return;
   }
-  std::fprintf(console.out, "WRONG (%d/%d : %d%%) ---------------------- ", score[1], score[0],
-               percent(score));
+  say("WRONG (%d/%d : %d%%) ---------------------- ", score[1], score[0], percent(score));
   const Dic& entry = dic.at(static_cast<std::size_t>(q));
-  std::fprintf(console.out, "\n '%.*s' = '%.*s' (OK?) ", len(entry.term), entry.term.data(),
-               len(entry.meaning), entry.meaning.data());
+  say("\n '%.*s' = '%.*s' (OK?) ", len(entry.term), entry.term.data(), len(entry.meaning),
+      entry.meaning.data());
   readline();
-  std::fputc('\n', console.out);
+  say("\n");
 }
 
 int restart(Tally& score) {
   // percent() is 0 for an empty block, so a block with no question fails.
   const int success = percent(score) >= kPassPercent ? 1 : 0;
-  std::fprintf(console.out, "\n***** FINAL SCORE: (%d/%d : %d%%) ***** \n Restarting...\n",
-               score[1], score[0], percent(score));
+  say("\n***** FINAL SCORE: (%d/%d : %d%%) ***** \n Restarting...\n", score[1], score[0],
+      percent(score));
   score = {0, 0};
   return success;
 }

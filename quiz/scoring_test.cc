@@ -6,7 +6,7 @@
 #include <string>
 
 #include "quiz/console.h"
-#include "quiz/memory_console.h"
+#include "testing/memory_console.h"
 
 namespace brillowen {
 namespace {

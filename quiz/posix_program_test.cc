@@ -1,23 +1,30 @@
-// Plays the built program through pipes, the way a shell script would.
+// Plays the built program through pipes, the way a shell script would,
+// and on a pseudo-terminal, the way a child at a keyboard would.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef BRILLOWEN_PTY_HEADER
+#include BRILLOWEN_PTY_HEADER
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "quiz/transcript.h"
+#include "testing/transcript.h"
+
+// The environment, which POSIX leaves to the program to declare.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace brillowen {
 namespace {
@@ -80,23 +87,35 @@ void stop(pid_t pid) {
   }
 }
 
+// A pipe whose ends are not inherited by programs this one starts.
+std::array<int, 2> closingpipe() {
+  std::array<int, 2> ends{-1, -1};
+  if (pipe(ends.data()) != 0 || fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0 ||
+      fcntl(ends[1], F_SETFD, FD_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe");
+  }
+  return ends;
+}
+
+// Where the program's standard error goes.
+enum class Errors { apart, withoutput };
+
 // The built program, running with its standard streams on pipes.
 class Program {
  public:
   // Starts the program; its standard input is the file at stdinpath when
-  // one is given, else a pipe that type() writes to.
+  // one is given, else a pipe that type() writes to. Its standard error
+  // has a pipe of its own, or shares the output's.
   explicit Program(const std::vector<std::string>& args = {},
-                   std::optional<std::string> stdinpath = std::nullopt) {
+                   std::optional<std::string> stdinpath = std::nullopt,
+                   Errors errors = Errors::apart) {
     std::signal(SIGPIPE, SIG_IGN);
     std::array<int, 2> in{-1, -1};
-    std::array<int, 2> out{};
-    std::array<int, 2> err{};
-    if (!stdinpath && pipe2(in.data(), O_CLOEXEC) != 0) {
-      throw std::runtime_error("pipe");
+    if (!stdinpath) {
+      in = closingpipe();
     }
-    if (pipe2(out.data(), O_CLOEXEC) != 0 || pipe2(err.data(), O_CLOEXEC) != 0) {
-      throw std::runtime_error("pipe");
-    }
+    const std::array<int, 2> out = closingpipe();
+    const std::array<int, 2> err = closingpipe();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (stdinpath) {
@@ -105,7 +124,7 @@ class Program {
       posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     }
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, errors == Errors::apart ? err[1] : out[1], 2);
     std::vector<std::string> argv = {BRILLOWEN_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
@@ -258,14 +277,17 @@ TEST(Binary, EndOfInputAtEveryReadEndsWithStatusZero) {
   }
 }
 
-TEST(Binary, AReadErrorEndsWithStatusOneAndAMessage) {
-  Program program({}, "/");  // a directory cannot be read
+TEST(Binary, AReadErrorEndsWithStatusOneAndAMessageAfterTheLastLineBreak) {
+  // A directory cannot be read. Both streams share one pipe, so that the
+  // order in which they were written shows.
+  Program program({}, "/", Errors::withoutput);
   const std::optional<int> status = program.finish();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-  EXPECT_EQ(program.errors(), "brillowen: cannot read standard input: Is a directory\n");
   EXPECT_TRUE(program.transcript().starts_with(kWelcome));
-  EXPECT_TRUE(endswith(program.transcript(), "(1/0)>> \n"));
+  EXPECT_TRUE(endswith(program.transcript(), "(1/0)>> \nbrillowen: cannot read standard input: " +
+                                                 std::string(std::strerror(EISDIR)) + "\n"))
+      << program.transcript();
 }
 
 TEST(Binary, IgnoresItsArguments) {
@@ -300,6 +322,8 @@ TEST(Binary, HostileLinesAreJudgedByTheRules) {
     EXPECT_EQ(checktranscript(c.input, program.transcript()), "") << c.what;
   }
 }
+
+#ifdef BRILLOWEN_PTY_HEADER
 
 // The program on a pseudo-terminal, as a child at a keyboard sees it.
 class Terminal {
@@ -401,6 +425,8 @@ TEST(Terminal, CtrlCEndsTheProgram) {
   ASSERT_TRUE(status) << "still running after Ctrl-C";
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT);
 }
+
+#endif  // BRILLOWEN_PTY_HEADER
 
 }  // namespace
 }  // namespace brillowen

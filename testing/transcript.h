@@ -1,6 +1,6 @@
 // Test support: an independent judge of a whole session's output.
-#ifndef BRILLOWEN_QUIZ_TRANSCRIPT_H_
-#define BRILLOWEN_QUIZ_TRANSCRIPT_H_
+#ifndef BRILLOWEN_TESTING_TRANSCRIPT_H_
+#define BRILLOWEN_TESTING_TRANSCRIPT_H_
 
 #include <string>
 #include <string_view>
@@ -24,4 +24,4 @@ std::string goodanswer(std::string_view output);
 
 }  // namespace brillowen
 
-#endif  // BRILLOWEN_QUIZ_TRANSCRIPT_H_
+#endif  // BRILLOWEN_TESTING_TRANSCRIPT_H_

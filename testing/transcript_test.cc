@@ -1,11 +1,11 @@
-#include "quiz/transcript.h"
+#include "testing/transcript.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "quiz/memory_console.h"
+#include "testing/memory_console.h"
 
 namespace brillowen {
 namespace {

@@ -1,4 +1,4 @@
-#include "quiz/transcript.h"
+#include "testing/transcript.h"
 
 #include <cstdlib>
 #include <optional>

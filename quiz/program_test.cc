@@ -1,0 +1,134 @@
+// Plays the built program with a file as its standard input and its output
+// read through a pipe, on every platform. On Windows the program's
+// standard streams are in text mode: a line break is written as CR LF, a
+// CR LF typed or read reaches the drill as LF, and Ctrl-Z ends the input.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "testing/transcript.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace brillowen {
+namespace {
+
+#ifdef _WIN32
+constexpr bool kTextMode = true;
+#else
+constexpr bool kTextMode = false;
+#endif
+
+struct Ran {
+  std::string out;  // as the pipe delivered it
+  int status;       // the exit status; -1 when the program did not exit
+};
+
+// Runs the program beside this test with the bytes of input as its whole
+// standard input, kept in the file name.in of the working directory.
+Ran run(const std::string& name, std::string_view input) {
+  const std::string inpath = name + ".in";
+  std::ofstream(inpath, std::ios::binary) << input;
+#ifdef _WIN32
+  const std::string command = std::string(BRILLOWEN_PROGRAM) + " < " + inpath;
+  std::FILE* pipe = _popen(command.c_str(), "rb");
+#else
+  const std::string command = "./" + std::string(BRILLOWEN_PROGRAM) + " < " + inpath;
+  // The command is the test's own: the program's name and a file it wrote.
+  std::FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c)
+#endif
+  if (pipe == nullptr) {
+    return {"", -1};
+  }
+  Ran result{"", -1};
+  std::array<char, 65536> buffer{};
+  for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+    result.out.append(buffer.data(), n);
+  }
+#ifdef _WIN32
+  result.status = _pclose(pipe);
+#else
+  const int status = pclose(pipe);
+  result.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+  return result;
+}
+
+// The output as the drill wrote it: on Windows every line break must have
+// come as CR LF, and is LF again here. Sets lone to the place of a line
+// break without its CR, if any.
+std::string untranslated(const std::string& out, std::size_t& lone) {
+  lone = std::string::npos;
+  if (!kTextMode) {
+    return out;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const bool crlf = out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n';
+    if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r') && lone == std::string::npos) {
+      lone = i;
+    }
+    if (!crlf) {
+      text += out[i];
+    }
+  }
+  return text;
+}
+
+// What reaches the drill of input read from a file: on Windows a CR LF is
+// LF, and a Ctrl-Z ends the input.
+std::string asread(std::string_view input) {
+  if (!kTextMode) {
+    return std::string(input);
+  }
+  std::string text(input.substr(0, input.find('\x1a')));
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at, 1);
+  }
+  return text;
+}
+
+TEST(Program, PlaysWholeInputsByTheRules) {
+  std::string mixed;
+  for (int i = 0; i < 60; ++i) {
+    constexpr std::array<std::string_view, 7> kAnswers = {"T\n", "F\n", "\n", "1\n",
+                                                          "0\n", "R\n", "t\n"};
+    mixed += kAnswers.at(static_cast<std::size_t>(i * 5 % 7));
+  }
+  struct Case {
+    const char* name;
+    std::string input;
+  };
+  const auto cases = std::to_array<Case>({
+      {"empty", ""},
+      {"mixed", mixed},
+      {"crlf", "T\r\nF\r\n\r\n1\r\nR\r\n0\r\n"},
+      {"long_line", std::string(5000, 'T') + "\nF\n"},
+      {"ctrl_z", "F\n\n\x1a\nT\nT\n"},
+      {"no_last_line_break", "T\nF"},
+  });
+  for (const Case& c : cases) {
+    const std::string name = std::string("program_test_") + c.name;
+    const Ran r = run(name, c.input);
+    std::size_t lone = 0;
+    const std::string out = untranslated(r.out, lone);
+    const std::string judged = checktranscript(asread(c.input), out);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(lone, std::string::npos) << c.name << ": a line break without CR at " << lone;
+    EXPECT_EQ(judged, "") << c.name;
+    if (r.status != 0 || lone != std::string::npos || !judged.empty()) {
+      std::ofstream(name + ".transcript", std::ios::binary) << r.out;
+      ADD_FAILURE() << c.name << ": the input is in " << name << ".in and the whole output in "
+                    << name << ".transcript, in the test's working directory";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brillowen

@@ -1,0 +1,48 @@
+#include "testing/memory_console.h"
+
+#include <algorithm>
+
+#include "quiz/quiz_flow.h"
+
+namespace brillowen {
+
+void MemoryConsole::write(std::string_view text) { out_ += text; }
+
+void MemoryConsole::flush() { flushed_ = out_.size(); }
+
+Read MemoryConsole::read(std::span<char> line) {
+  readunflushed_ = readunflushed_ || flushed_ != out_.size();
+  if (at_ == input_.size()) {
+    line[0] = '\0';
+    return {false, failure_};
+  }
+  const std::size_t room = line.size() - 1;
+  const std::size_t end = input_.find('\n', at_);
+  const std::size_t upto = end == std::string::npos ? input_.size() : end + 1;
+  const std::size_t n = std::min(upto - at_, room);
+  std::copy_n(input_.begin() + static_cast<std::ptrdiff_t>(at_), n, line.begin());
+  line[n] = '\0';
+  at_ += n;
+  return {true, 0};
+}
+
+void MemoryConsole::complain(std::string_view text) { err_ += text; }
+
+Played playsession(std::string_view input, std::uint32_t seed, int failure) {
+  MemoryConsole console(input, failure);
+  const int status = play(console, seed);
+  return {console.out(), console.err(), status, console.readunflushed()};
+}
+
+std::string withconsole(std::string_view input, const std::function<void()>& body) {
+  MemoryConsole console(input);
+  useconsole(console);
+  try {
+    body();
+  } catch (const InputEnded&) {
+    // The input ran out: the run is over.
+  }
+  return console.out();
+}
+
+}  // namespace brillowen

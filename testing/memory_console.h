@@ -1,0 +1,66 @@
+// Test support: the dialogue played against memory instead of a terminal.
+#ifndef BRILLOWEN_TESTING_MEMORY_CONSOLE_H_
+#define BRILLOWEN_TESTING_MEMORY_CONSOLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "quiz/console.h"
+
+namespace brillowen {
+
+// A console that reads its answers from a string and collects what is
+// written in memory. It reads as fgets does on a stream holding exactly
+// the input; once the input is used up, a read ends the input, or fails
+// with the given errno value when one is set.
+class MemoryConsole final : public Console {
+ public:
+  explicit MemoryConsole(std::string_view input, int failure = 0)
+      : input_(input), failure_(failure) {}
+
+  void write(std::string_view text) override;
+  void flush() override;
+  Read read(std::span<char> line) override;
+  void complain(std::string_view text) override;
+
+  // Everything written so far, and everything complained about.
+  [[nodiscard]] const std::string& out() const { return out_; }
+  [[nodiscard]] const std::string& err() const { return err_; }
+  // Whether any read came while something written was not yet flushed.
+  [[nodiscard]] bool readunflushed() const { return readunflushed_; }
+
+ private:
+  std::string input_;
+  std::size_t at_ = 0;
+  int failure_;
+  std::string out_;
+  std::string err_;
+  std::size_t flushed_ = 0;
+  bool readunflushed_ = false;
+};
+
+// What a whole session printed and how it ended.
+struct Played {
+  std::string out;
+  std::string err;
+  int status;
+  bool readunflushed;  // a read came before the prompt was flushed
+};
+
+// Plays a whole session from the welcome on, with input as its entire
+// standard input and the random source seeded with seed. With a failure,
+// the read after the last input fails with that errno value.
+Played playsession(std::string_view input, std::uint32_t seed, int failure = 0);
+
+// Runs body with the console reading input and writing to memory; returns
+// what it printed. The end of the input, thrown out of body, ends the run
+// quietly.
+std::string withconsole(std::string_view input, const std::function<void()>& body);
+
+}  // namespace brillowen
+
+#endif  // BRILLOWEN_TESTING_MEMORY_CONSOLE_H_
