@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "testing/text_mode.h"
 #include "testing/transcript.h"
 
 #ifndef _WIN32
@@ -60,38 +61,18 @@ Ran run(const std::string& name, std::string_view input) {
   return result;
 }
 
-// The output as the drill wrote it: on Windows every line break must have
-// come as CR LF, and is LF again here. Sets lone to the place of a line
-// break without its CR, if any.
+// The output as the drill wrote it; see fromtextmode().
 std::string untranslated(const std::string& out, std::size_t& lone) {
+  if (kTextMode) {
+    return fromtextmode(out, lone);
+  }
   lone = std::string::npos;
-  if (!kTextMode) {
-    return out;
-  }
-  std::string text;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const bool crlf = out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n';
-    if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r') && lone == std::string::npos) {
-      lone = i;
-    }
-    if (!crlf) {
-      text += out[i];
-    }
-  }
-  return text;
+  return out;
 }
 
-// What reaches the drill of input read from a file: on Windows a CR LF is
-// LF, and a Ctrl-Z ends the input.
+// What reaches the drill of input read from a file.
 std::string asread(std::string_view input) {
-  if (!kTextMode) {
-    return std::string(input);
-  }
-  std::string text(input.substr(0, input.find('\x1a')));
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
-    text.erase(at, 1);
-  }
-  return text;
+  return kTextMode ? readintextmode(input) : std::string(input);
 }
 
 TEST(Program, PlaysWholeInputsByTheRules) {
