@@ -1,5 +1,6 @@
 #include "quiz/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 
@@ -8,6 +9,19 @@ namespace brillowen {
 std::array<char, kLineSize> b{};
 
 void StdConsole::write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+
+void Console::vformat(const char* format, std::va_list args) {
+  std::array<char, kSayWidth + 1> text;  // vsnprintf closes what it writes with a zero
+  const int n = std::vsnprintf(text.data(), text.size(), format, args);
+  if (n > 0) {
+    write({text.data(), std::min(static_cast<std::size_t>(n), kSayWidth)});
+  }
+}
+
+// Straight into the stream, which buffers it anyway.
+void StdConsole::vformat(const char* format, std::va_list args) {
+  std::vfprintf(out_, format, args);
+}
 
 void StdConsole::flush() { std::fflush(out_); }
 
@@ -40,16 +54,10 @@ void useconsole(Console& console) { current = &console; }
 Console& console() { return *current; }
 
 void say(const char* format, ...) {  // NOLINT(cert-dcl50-cpp): see the header
-  std::array<char, kSayWidth + 1> text{};
   std::va_list args;
   va_start(args, format);
-  const int n = std::vsnprintf(text.data(), text.size(), format, args);
+  console().vformat(format, args);
   va_end(args);
-  if (n > 0) {
-    const auto length =
-        static_cast<std::size_t>(n) < text.size() ? static_cast<std::size_t>(n) : text.size() - 1;
-    console().write({text.data(), length});
-  }
 }
 
 void put(std::string_view text) { console().write(text); }

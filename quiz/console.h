@@ -4,6 +4,7 @@
 #define BRILLOWEN_QUIZ_CONSOLE_H_
 
 #include <array>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <span>
@@ -17,6 +18,10 @@ inline constexpr std::size_t kLineSize = 2056;
 
 // The answer line: the characters taken by the latest read, closed by a zero.
 extern std::array<char, kLineSize> b;
+
+// Most characters one formatted print may write: room for the longest
+// prompt, which shows two glossary texts.
+inline constexpr std::size_t kSayWidth = 3 * kLineSize;
 
 // How a read ended: `error` is 0 when a line was read or the input had
 // ended, else the errno value of the failure.
@@ -37,6 +42,9 @@ class Console {
 
   // Writes text to the dialogue as it stands.
   virtual void write(std::string_view text) = 0;
+  // Writes to the dialogue what vprintf would print of format and args, at
+  // most kSayWidth characters; by default through write().
+  virtual void vformat(const char* format, std::va_list args);
   // Makes everything written so far visible.
   virtual void flush() = 0;
   // Reads as fgets does: into line the characters up to and including the
@@ -53,6 +61,7 @@ class StdConsole final : public Console {
  public:
   StdConsole(std::FILE* in, std::FILE* out, std::FILE* err) : in_(in), out_(out), err_(err) {}
   void write(std::string_view text) override;
+  void vformat(const char* format, std::va_list args) override;
   void flush() override;
   Read read(std::span<char> line) override;
   void complain(std::string_view text) override;
@@ -81,8 +90,6 @@ struct InputFailed {
 
 // Prints on the console as printf would. The format is always a literal of
 // the program's own; glossary texts and answers only ever fill its fields.
-// Any one call prints at most kSayWidth characters.
-inline constexpr std::size_t kSayWidth = 3 * kLineSize;
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif
