@@ -1,7 +1,6 @@
 #include "glossary/glossary.h"
 
 #include <algorithm>
-#include <random>
 
 namespace brillowen {
 
@@ -145,16 +144,30 @@ constexpr bool fitswidth() {
 
 static_assert(fitswidth(), "every term and meaning must fit the answer line");
 
-// Seeded by seedrandom() before any draw; its constructor does not throw.
-std::mt19937 source;  // NOLINT(cert-msc32-c,cert-msc51-cpp,cert-err58-cpp)
+// The process's own source: seeded with 0 until seedrandom() seeds it.
+SeededSource& own() {
+  static SeededSource source(0);
+  return source;
+}
+
+// Where draws take their values from now.
+Source* current = nullptr;
 
 }  // namespace
 
 int len(std::string_view text) { return static_cast<int>(text.size()); }
 
-void seedrandom(std::uint32_t seed) { source.seed(seed); }
+void seedrandom(std::uint32_t seed) {
+  own().seed(seed);
+  current = &own();
+}
 
-int draw(int n) { return static_cast<int>(source() % static_cast<std::uint32_t>(n)); }
+void usesource(Source& source) { current = &source; }
+
+int draw(int n) {
+  Source& source = current != nullptr ? *current : own();
+  return static_cast<int>(source.next() % static_cast<std::uint32_t>(n));
+}
 
 int drawterm() { return draw(kTerms); }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string_view>
 
 namespace brillowen {
@@ -32,11 +33,47 @@ extern const std::array<Dic, kTerms> dic;
 // Length of a glossary text, as the precision of a "%.*s" conversion.
 int len(std::string_view text);
 
-// The process-wide random source. Seeds it; the program does this once at
-// start, from the clock.
+// Where the draws take their raw values from: a stream of non-negative
+// integers, one value a draw.
+class Source {
+ public:
+  Source() = default;
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+  Source(Source&&) = delete;
+  Source& operator=(Source&&) = delete;
+  virtual ~Source() = default;
+
+  // The next value of the stream.
+  virtual std::uint32_t next() = 0;
+};
+
+// The program's pseudo-random generator. All the drill asks of it is
+// non-negative values and a seed; any standard engine will do.
+using Generator = std::mt19937;
+
+// The program's generator as a source, seeded with seed.
+class SeededSource final : public Source {
+ public:
+  explicit SeededSource(std::uint32_t seed) : generator_(seed) {}
+  std::uint32_t next() override { return static_cast<std::uint32_t>(generator_()); }
+  // Starts the stream again from seed.
+  void seed(std::uint32_t seed) { generator_.seed(seed); }
+
+ private:
+  Generator generator_;
+};
+
+// Seeds the process's own source, a SeededSource, and makes the draws take
+// their values from it. The program does this once at start, from the
+// clock.
 void seedrandom(std::uint32_t seed);
 
-// The next value of the random source reduced modulo n (n > 0): a value in
+// Makes the draws take their values from source until seedrandom() or
+// usesource() is called again; source must outlive those draws.
+void usesource(Source& source);
+
+// The next value of the current source reduced modulo n (n > 0): a value in
 // 0..n-1.
 int draw(int n);
 

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cctype>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "testing/sources.h"
 
 namespace brillowen {
 namespace {
@@ -245,7 +247,85 @@ TEST(GlossaryTable, GradesTheGradeEightEntries) {
   }
 }
 
-TEST(GlossaryDraw, TermDrawsCoverTheWholeTableAndNothingElse) {
+// The rule of every draw, on values a test chooses: one value of the
+// source per draw, reduced modulo n.
+TEST(GlossaryDraw, ReducesOneValueOfTheSourceModuloN) {
+  struct Case {
+    std::uint32_t value;
+    int n;
+    int drawn;
+  };
+  const auto cases = std::to_array<Case>({
+      {0, 1, 0},
+      {5, 1, 0},
+      {7, 2, 1},
+      {8, 2, 0},
+      {6, 4, 2},
+      {4294967295, 4, 3},
+      {125, 126, 125},
+      {126, 126, 0},
+      {251, 126, 125},
+      {2147483648, 126, 2},
+      {4294967295, 126, 3},
+  });
+  std::vector<std::uint32_t> values;
+  values.reserve(cases.size());
+  for (const Case& c : cases) {
+    values.push_back(c.value);
+  }
+  ScriptedSource source(values);
+  usesource(source);
+  for (const Case& c : cases) {
+    EXPECT_EQ(draw(c.n), c.drawn) << c.value << " modulo " << c.n;
+  }
+  EXPECT_EQ(source.left(), 0U);
+}
+
+TEST(GlossaryDraw, TermDrawIsOneValueModuloTheCount) {
+  ScriptedSource source({3, 129, 125, 4294967295});
+  usesource(source);
+  EXPECT_EQ(drawterm(), 3);
+  EXPECT_EQ(drawterm(), 3);
+  EXPECT_EQ(drawterm(), 125);
+  EXPECT_EQ(drawterm(), 3);
+  EXPECT_EQ(source.left(), 0U);
+}
+
+// Every value that gives the excluded index is used up; the draw after
+// takes the value after the accepted one.
+TEST(GlossaryDraw, OtherTermUsesUpTheValuesThatGiveTheExcludedIndex) {
+  struct Case {
+    int x;
+    std::vector<std::uint32_t> values;  // the last one is for the next draw
+    int drawn;
+  };
+  const auto cases = std::to_array<Case>({
+      {7, {8, 40}, 8},
+      {7, {7, 9, 40}, 9},
+      {5, {5, 131, 257, 130, 40}, 4},
+      {0, {126, 0, 252, 1, 40}, 1},
+      {125, {125, 251, 0, 40}, 0},
+      {0, {4294967295, 40}, 3},
+  });
+  for (const Case& c : cases) {
+    ScriptedSource source(c.values);
+    usesource(source);
+    EXPECT_EQ(drawother(c.x), c.drawn) << "excluding " << c.x;
+    EXPECT_EQ(source.left(), 1U) << "excluding " << c.x;
+    EXPECT_EQ(drawterm(), 40) << "excluding " << c.x;
+  }
+}
+
+TEST(GlossaryDraw, AScriptThatRunsOutFailsTheDraw) {
+  ScriptedSource source({1});
+  usesource(source);
+  EXPECT_EQ(drawterm(), 1);
+  EXPECT_THROW(drawterm(), SourceRanOut);
+}
+
+// What the drill asks of its own generator: a stream that the seed
+// decides, started again by seeding, with draws over the whole table.
+TEST(OwnGenerator, TermDrawsCoverTheWholeTableAndNothingElse) {
   seedrandom(7);
   std::set<int> seen;
   for (int n = 0; n < 20000; ++n) {
@@ -257,16 +337,7 @@ TEST(GlossaryDraw, TermDrawsCoverTheWholeTableAndNothingElse) {
   EXPECT_EQ(seen.size(), static_cast<std::size_t>(kTerms));
 }
 
-TEST(GlossaryDraw, DrawsReduceTheSourceModuloN) {
-  constexpr std::uint32_t kSeed = 2026;
-  std::mt19937 replay(kSeed);  // NOLINT(cert-msc32-c,cert-msc51-cpp): replayed on purpose
-  seedrandom(kSeed);
-  for (const int n : {1, 2, 4, 126, 1000}) {
-    EXPECT_EQ(draw(n), static_cast<int>(replay() % static_cast<unsigned>(n))) << "n " << n;
-  }
-}
-
-TEST(GlossaryDraw, OtherTermNeverReturnsTheExcludedIndex) {
+TEST(OwnGenerator, OtherTermNeverReturnsTheExcludedIndex) {
   seedrandom(11);
   for (int n = 0; n < 5000; ++n) {
     const int x = n % kTerms;
@@ -277,20 +348,37 @@ TEST(GlossaryDraw, OtherTermNeverReturnsTheExcludedIndex) {
   }
 }
 
-// The excluded index is chosen as the source's next term, so the draw must
-// reject it and use that value up before it accepts one.
-TEST(GlossaryDraw, OtherTermUsesUpTheRejectedValues) {
-  for (std::uint32_t seed = 1; seed <= 50; ++seed) {
-    std::mt19937 replay(seed);
-    const int x = static_cast<int>(replay() % kTerms);
-    int expected = static_cast<int>(replay() % kTerms);
-    while (expected == x) {
-      expected = static_cast<int>(replay() % kTerms);
-    }
-    seedrandom(seed);
-    EXPECT_EQ(drawother(x), expected) << "seed " << seed;
-    EXPECT_EQ(drawterm(), static_cast<int>(replay() % kTerms)) << "seed " << seed;
+std::vector<int> draws(int count) {
+  std::vector<int> out;
+  out.reserve(static_cast<std::size_t>(count));
+  for (int n = 0; n < count; ++n) {
+    out.push_back(draw(1000000));
   }
+  return out;
+}
+
+TEST(OwnGenerator, TheSeedDecidesTheStreamAndSeedingStartsItAgain) {
+  seedrandom(2026);
+  const std::vector<int> first = draws(50);
+  seedrandom(2026);
+  EXPECT_EQ(draws(50), first) << "the same seed must give the same draws";
+  seedrandom(2027);
+  EXPECT_NE(draws(50), first) << "another seed must give other draws";
+
+  // The process's own stream is a SeededSource's, and seeding takes the
+  // draws back from any other source.
+  SeededSource same(2026);
+  std::vector<int> expected;
+  expected.reserve(50);
+  for (int n = 0; n < 50; ++n) {
+    expected.push_back(static_cast<int>(same.next() % 1000000));
+  }
+  EXPECT_EQ(expected, first);
+  ScriptedSource other({1, 2, 3});
+  usesource(other);
+  seedrandom(2026);
+  EXPECT_EQ(draws(50), first);
+  EXPECT_EQ(other.left(), 3U);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testing/transcript.h"
@@ -157,7 +158,8 @@ class Program {
     close(errors_);
   }
 
-  void type(std::string_view text) const {
+  void type(std::string_view text) {
+    typed_ += text;
     while (!text.empty()) {
       const ssize_t n = write(input_, text.data(), text.size());
       if (n < 0 && errno == EINTR) {
@@ -199,36 +201,67 @@ class Program {
 
   [[nodiscard]] const std::string& transcript() const { return transcript_; }
   [[nodiscard]] const std::string& errors() const { return errtext_; }
+  [[nodiscard]] const std::string& typed() const { return typed_; }
 
  private:
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;
   int errors_ = -1;
+  std::string typed_;
   std::string transcript_;
   std::string errtext_;
 };
 
+// The failures recorded so far in the running test.
+int failures() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+// Declared after the session it watches: when a failure comes between its
+// start and its end, keeps what was typed and printed in the build tree.
+class KeepOnFailure {
+ public:
+  KeepOnFailure(std::string name, const std::string& typed, const std::string& printed)
+      : name_(std::move(name)), typed_(typed), printed_(printed), before_(failures()) {}
+  KeepOnFailure(const KeepOnFailure&) = delete;
+  KeepOnFailure& operator=(const KeepOnFailure&) = delete;
+  ~KeepOnFailure() {
+    if (failures() > before_) {
+      ADD_FAILURE() << name_ << ": "
+                    << keeptranscript("posix_program_test_" + name_, typed_, printed_);
+    }
+  }
+
+ private:
+  std::string name_;
+  const std::string& typed_;
+  const std::string& printed_;
+  int before_;
+};
+
 TEST(Binary, PlaysAFirstBlockByteForByte) {
   Program program;
-  std::string input;
-  for (;;) {
+  const KeepOnFailure keep("first_block", program.typed(), program.transcript());
+  // 20 answers and their pauses at most before the block's report.
+  bool reported = false;
+  for (int reads = 0; reads < 41 && !reported; ++reads) {
     // Each prompt must be on the pipe before its answer is typed.
     const std::string chunk = program.next();
     ASSERT_TRUE(atprompt(chunk)) << "no prompt came: " << chunk;
-    if (chunk.find("***** FINAL SCORE") != std::string::npos) {
-      break;  // the block is over, and the next one waits for its first answer
+    // At the report the block is over, and the next one waits for its first answer.
+    reported = chunk.find("***** FINAL SCORE") != std::string::npos;
+    if (!reported) {
+      program.type(endswith(chunk, "(OK?) ") ? "\n" : "T\n");
     }
-    const std::string answer = endswith(chunk, "(OK?) ") ? "\n" : "T\n";
-    input += answer;
-    program.type(answer);
   }
+  ASSERT_TRUE(reported) << "no report after 20 answers";
   program.closeinput();
   const std::optional<int> status = program.finish();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_TRUE(program.transcript().starts_with(kWelcome));
-  EXPECT_EQ(checktranscript(input, program.transcript()), "");
+  EXPECT_EQ(checktranscript(program.typed(), program.transcript()), "");
 }
 
 // Plays well until the program waits at a prompt for which stop says yes,
@@ -258,15 +291,16 @@ TEST(Binary, EndOfInputAtEveryReadEndsWithStatusZero) {
     bool (*stop)(std::string_view);
   };
   const auto cases = std::to_array<Case>({
-      {"true/false prompt", [](std::string_view c) { return endswith(c, "(1/0)>> "); }},
-      {"WRONG pause",
+      {"true_false_prompt", [](std::string_view c) { return endswith(c, "(1/0)>> "); }},
+      {"WRONG_pause",
        [](std::string_view c) { return c.starts_with("WRONG") && endswith(c, "(OK?) "); }},
-      {"multiple-choice prompt", [](std::string_view c) { return endswith(c, "(0,1,2,3)>> "); }},
-      {"end-of-game pause",
+      {"multiple_choice_prompt", [](std::string_view c) { return endswith(c, "(0,1,2,3)>> "); }},
+      {"end_of_game_pause",
        [](std::string_view c) { return endswith(c, "Let's play Again!\n\n (OK?) "); }},
   });
   for (const Case& c : cases) {
     Program program;
+    const KeepOnFailure keep(c.where, program.typed(), program.transcript());
     playuntil(program, c.stop);
     const std::size_t printed = program.transcript().size();
     const std::optional<int> status = program.finish(milliseconds(5000));
@@ -301,25 +335,26 @@ TEST(Binary, IgnoresItsArguments) {
 
 TEST(Binary, HostileLinesAreJudgedByTheRules) {
   struct Case {
-    const char* what;
+    const char* name;
     std::string input;
   };
   const auto cases = std::to_array<Case>({
-      {"a line of 10,000 characters", std::string(10000, 'T') + "\nT\nF\n"},
-      {"NUL bytes and bytes above 127",
+      {"line_of_10000_characters", std::string(10000, 'T') + "\nT\nF\n"},
+      {"nul_bytes_and_bytes_above_127",
        std::string("T\0\xff\x80\n", 5) + std::string("\0T\n", 3) + "\xc3\xa9\n\x80\nT\n"},
-      {"a line of only a carriage return", "\r\n\r\nT\n"},
-      {"a last line without a line break", "F\nT"},
+      {"line_of_only_a_carriage_return", "\r\n\r\nT\n"},
+      {"last_line_without_a_line_break", "F\nT"},
   });
   for (const auto& c : cases) {
     Program program;
+    const KeepOnFailure keep(c.name, program.typed(), program.transcript());
     program.next();
     program.type(c.input);
     program.closeinput();
     const std::optional<int> status = program.finish();
-    ASSERT_TRUE(status) << c.what;
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << c.what;
-    EXPECT_EQ(checktranscript(c.input, program.transcript()), "") << c.what;
+    ASSERT_TRUE(status) << c.name;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << c.name;
+    EXPECT_EQ(checktranscript(c.input, program.transcript()), "") << c.name;
   }
 }
 
@@ -360,6 +395,7 @@ class Terminal {
   }
 
   void type(std::string_view keys) {
+    typed_ += keys;
     typedat_ = screen_.size();
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
@@ -375,16 +411,20 @@ class Terminal {
   }
 
   [[nodiscard]] const std::string& screen() const { return screen_; }
+  [[nodiscard]] const std::string& typed() const { return typed_; }
 
  private:
   pid_t pid_ = -1;
   int master_ = -1;
+  std::string typed_;
   std::string screen_;
   std::size_t typedat_ = 0;
 };
 
 TEST(Terminal, ShowsEachPromptBeforeTheAnswerIsTyped) {
   Terminal terminal;
+  const KeepOnFailure keep("terminal_ShowsEachPromptBeforeTheAnswerIsTyped", terminal.typed(),
+                           terminal.screen());
   // The terminal turns each line break into a carriage return and a line break.
   ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
   EXPECT_TRUE(terminal.screen().starts_with("Welcome to Brillowen"));
@@ -408,6 +448,8 @@ TEST(Terminal, ShowsEachPromptBeforeTheAnswerIsTyped) {
 
 TEST(Terminal, CtrlDAtAPromptEndsWithStatusZeroOnAFreshLine) {
   Terminal terminal;
+  const KeepOnFailure keep("terminal_CtrlDAtAPromptEndsWithStatusZeroOnAFreshLine",
+                           terminal.typed(), terminal.screen());
   ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
   const std::size_t before = terminal.screen().size();
   terminal.type("\x04");
@@ -419,6 +461,7 @@ TEST(Terminal, CtrlDAtAPromptEndsWithStatusZeroOnAFreshLine) {
 
 TEST(Terminal, CtrlCEndsTheProgram) {
   Terminal terminal;
+  const KeepOnFailure keep("terminal_CtrlCEndsTheProgram", terminal.typed(), terminal.screen());
   ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
   terminal.type("\x03");
   const std::optional<int> status = terminal.finish();

@@ -101,12 +101,10 @@ void game(int& wincount) {
   put("\n");
 }
 
-}  // namespace
-
-int play(Console& console, std::uint32_t seed) {
+// Plays on console with the source already chosen; returns the exit status.
+int session(Console& console) {
   useconsole(console);
   score = {0, 0};
-  seedrandom(seed);
   int error = 0;
   bool failed = false;
   try {
@@ -135,6 +133,18 @@ int play(Console& console, std::uint32_t seed) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int play(Console& console, std::uint32_t seed) {
+  seedrandom(seed);
+  return session(console);
+}
+
+int play(Console& console, Source& source) {
+  usesource(source);
+  return session(console);
 }
 
 }  // namespace brillowen

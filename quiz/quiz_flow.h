@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "glossary/glossary.h"
 #include "quiz/console.h"
 
 namespace brillowen {
@@ -34,6 +35,9 @@ void multchoice();
 // exit status: 0 when the input ended, 1 when reading it failed, which is
 // then complained about after the dialogue's last line break.
 int play(Console& console, std::uint32_t seed);
+
+// Plays as above, with every draw taking its value from source.
+int play(Console& console, Source& source);
 
 }  // namespace brillowen
 

@@ -2,19 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "glossary/glossary.h"
 #include "quiz/console.h"
 #include "quiz/scoring.h"
 #include "testing/memory_console.h"
+#include "testing/sources.h"
+#include "testing/transcript.h"
 
 namespace brillowen {
 namespace {
@@ -31,6 +35,8 @@ constexpr std::string_view kLevel2 =
     "Congratulations: LEVEL UP to level 2.\n"
     "Level 2 Multiple Choice\n"
     "Select the correct answer (0,1,2,3..)\n";
+
+using Values = std::vector<std::uint32_t>;
 
 std::string term(int i) { return std::string(dic.at(static_cast<std::size_t>(i)).term); }
 std::string meaning(int i) { return std::string(dic.at(static_cast<std::size_t>(i)).meaning); }
@@ -51,16 +57,28 @@ std::string verdict(bool right, int q, int rights, int asked) {
          "' (OK?) \n";
 }
 
+std::uint32_t value(int v) { return static_cast<std::uint32_t>(v); }
+
+// One true/false question: the raw values it draws, in draw order, and
+// what they decide.
 struct TrueFalse {
+  Values values;
   int q;
   int flg_tf;
   int alt;
   [[nodiscard]] std::string prompt() const {
     return "'" + term(q) + "' = '" + meaning(alt) + "' (1/0)>> ";
   }
+  // The answer line that is right, or wrong.
+  [[nodiscard]] std::string answer(bool right) const {
+    return (flg_tf == 1) == right ? "T\n" : "F\n";
+  }
 };
 
+// One multiple-choice question: the raw values it draws and what they
+// decide; shown holds the entry whose meaning stands in each slot.
 struct Choice {
+  Values values;
   int q;
   int corr;
   std::array<int, 4> shown;
@@ -74,77 +92,130 @@ struct Choice {
   }
 };
 
-// Predicts the questions of a session by replaying its random source in
-// the order the questions draw from it.
-class Replay {
- public:
-  explicit Replay(std::uint32_t seed) : source_(seed) {}
-
-  TrueFalse truefalse() {
-    TrueFalse t{};
-    t.q = term();
-    t.flg_tf = draw(2);
-    t.alt = t.flg_tf == 1 ? t.q : other(t.q);
-    return t;
-  }
-
-  Choice multchoice() {
-    Choice c{};
-    c.q = term();
-    c.corr = draw(4);
-    for (int k = 0; k < 4; ++k) {
-      c.shown.at(static_cast<std::size_t>(k)) = k == c.corr ? c.q : other(c.q);
+// The n-th true/false question of a script. Terms and coins vary from
+// question to question; raw values run past the count and past 1, and a
+// question numbered a multiple of 3 that shows another entry's meaning
+// first draws a value that gives its term again, to be rejected.
+TrueFalse truefalsenumber(int n) {
+  const int q = (n * 47 + 5) % kTerms;
+  const int flg_tf = (n + n / 4) % 2;
+  TrueFalse t{{value(q + kTerms * (n % 9)), value(flg_tf + 2 * (n % 11))}, q, flg_tf, q};
+  if (flg_tf == 0) {
+    t.alt = (q + 1 + n * 11 % (kTerms - 1)) % kTerms;
+    if (n % 3 == 0) {
+      t.values.push_back(value(q + kTerms * (n % 4 + 1)));
     }
-    return c;
+    t.values.push_back(value(t.alt + kTerms * (n % 5)));
   }
+  return t;
+}
 
- private:
-  int draw(int n) { return static_cast<int>(source_() % static_cast<unsigned>(n)); }
-  int term() { return draw(126); }
-  int other(int x) {
-    int i = term();
-    while (i == x) {
-      i = term();
+// The n-th multiple-choice question of a script, made like the above; the
+// right slot goes round all four.
+Choice choicenumber(int n) {
+  const int q = (n * 31 + 17) % kTerms;
+  const int corr = (n + n / 4) % 4;
+  Choice c{{value(q + kTerms * (n % 7)), value(corr + 4 * (n % 13))}, q, corr, {}};
+  for (int k = 0; k < 4; ++k) {
+    int shown = q;
+    if (k != corr) {
+      shown = (q + 1 + (n * 13 + k * 29) % (kTerms - 1)) % kTerms;
+      if ((n + k) % 4 == 0) {
+        c.values.push_back(value(q + kTerms * k));
+      }
+      c.values.push_back(value(shown + kTerms * (k % 3)));
     }
-    return i;
+    c.shown.at(static_cast<std::size_t>(k)) = shown;
   }
+  return c;
+}
 
-  std::mt19937 source_;
-};
+// Where a session's output first differs from the one due.
+std::string firstdifference(std::string_view got, std::string_view due) {
+  const auto [g, d] = std::mismatch(got.begin(), got.end(), due.begin(), due.end());
+  const auto at = static_cast<std::size_t>(g - got.begin());
+  const std::size_t from = at > 60 ? at - 60 : 0;
+  return "the output differs at byte " + std::to_string(at) + ", after \"" +
+         std::string(got.substr(from, at - from)) + "\": it has \"" +
+         std::string(got.substr(at, 60)) + "\" where \"" + std::string(due.substr(at, 60)) +
+         "\" is due";
+}
 
-// Writes the input of a session answer by answer, and alongside it the
-// output the session must print.
+// Plays input with the draws taking values, and checks that the output is
+// due byte for byte, that every value was drawn, and that the judge, given
+// the values, agrees. A failure keeps the session in the build tree.
+Played expectsession(std::string_view label, std::string_view input, const Values& values,
+                     std::string_view due, int failure = 0) {
+  ScriptedSource source(values);
+  Played p = playsession(input, source, failure);
+  const std::string judged = checktranscript(input, p.out, source.handedout());
+  bool failed = false;
+  if (!p.ranout.empty()) {
+    ADD_FAILURE() << label << ": " << p.ranout;
+    failed = true;
+  }
+  if (p.out != due) {
+    ADD_FAILURE() << label << ": " << firstdifference(p.out, due);
+    failed = true;
+  }
+  if (source.left() != 0) {
+    ADD_FAILURE() << label << ": " << source.left() << " scripted values were never drawn";
+    failed = true;
+  }
+  if (!judged.empty()) {
+    ADD_FAILURE() << label << ": the judge says " << judged;
+    failed = true;
+  }
+  if (failed) {
+    const std::string name = std::string("quiz_flow_test_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::string(label);
+    std::ofstream(name + ".due", std::ios::binary) << due;
+    ADD_FAILURE() << label << ": " << keeptranscript(name, input, p.out)
+                  << "; the output due is in " << name << ".due";
+  }
+  return p;
+}
+
+// Writes the input of a session answer by answer, the values its draws
+// take, and alongside them the output the session must print.
 class Script {
  public:
-  explicit Script(std::uint32_t seed) : seed_(seed), replay_(seed) {
-    expected_ = std::string(kWelcome) + std::string(kLevel1);
-  }
+  Script() : expected_(std::string(kWelcome) + std::string(kLevel1)) {}
 
   // Answers the next true/false question with line (its line break
-  // included), judged right or wrong as the caller says.
-  void truefalse(bool right, std::string_view line) {
-    const TrueFalse t = replay_.truefalse();
+  // included), judged right or wrong as the caller says; a wrong answer's
+  // pause takes pause.
+  void truefalse(const TrueFalse& t, bool right, std::string_view line,
+                 std::string_view pause = "\n") {
+    draws(t.values);
     count(right);
     input_ += line;
     expected_ += t.prompt() + verdict(right, t.q, rights_, asked_);
     if (!right) {
-      input_ += "\n";
+      input_ += pause;
     }
   }
+  void truefalse(bool right, std::string_view line) { truefalse(next(), right, line); }
   void truefalse(bool right) {
-    const TrueFalse t = peek();
-    truefalse(right, (t.flg_tf == 1) == right ? "T\n" : "F\n");
+    const TrueFalse t = next();
+    truefalse(t, right, t.answer(right));
   }
   void restartkey() {
-    const TrueFalse t = replay_.truefalse();
+    const TrueFalse t = next();
+    draws(t.values);
     input_ += "R\n";
     expected_ += t.prompt() + report(rights_, asked_ + 1);
     asked_ = rights_ = 0;
   }
-  void multchoice(bool right) {
-    const Choice c = replay_.multchoice();
+  // Answers the next multiple-choice question with its right slot, or the
+  // one after it, or with line when one is given.
+  void multchoice(bool right, std::optional<std::string> line = std::nullopt) {
+    const Choice c = choicenumber(questions_++);
+    draws(c.values);
     count(right);
-    input_ += std::to_string(right ? c.corr : (c.corr + 1) % 4) + (right ? "\n" : "\n\n");
+    input_ += line ? *line : std::to_string(right ? c.corr : (c.corr + 1) % 4) + "\n";
+    input_ += right ? "" : "\n";
     expected_ += c.prompt() + verdict(right, c.q, rights_, asked_);
   }
   void blockend(bool passed_to_level2) {
@@ -154,21 +225,21 @@ class Script {
       expected_ += kLevel2;
     }
   }
-  // The end of a game; the input ends at its pause unless acknowledged.
-  void win(int wincount, bool acknowledged = true) {
+  // The end of a game; the input ends at its pause unless a line answers it.
+  void win(int wincount, std::optional<std::string_view> pause = "ok\n") {
     expected_ += "Congratulations: You are doing well on the terms.You have a Win Count of " +
                  std::to_string(wincount) + "\n\nLet's play Again!\n\n";
     if (wincount == 4) {
       expected_ += "\t\nGo tell your dad!...............";
     }
     expected_ += " (OK?) \n";
-    if (acknowledged) {
-      input_ += "ok\n";
+    if (pause) {
+      input_ += *pause;
       expected_ += kLevel1;
     }
   }
   // One whole game answered right throughout.
-  void game(int wincount) {
+  void game(int wincount, std::optional<std::string_view> pause = "ok\n") {
     for (int i = 0; i < 20; ++i) {
       truefalse(true);
     }
@@ -177,64 +248,125 @@ class Script {
       multchoice(true);
     }
     blockend(false);
-    win(wincount);
+    win(wincount, pause);
   }
   // The session's input ends at the next true/false prompt.
-  void endattruefalse() { expected_ += replay_.truefalse().prompt() + "\n"; }
+  void endattruefalse() {
+    const TrueFalse t = next();
+    draws(t.values);
+    expected_ += t.prompt() + "\n";
+  }
   // The session's input ends at the next multiple-choice prompt.
-  void endatmultchoice() { expected_ += replay_.multchoice().prompt() + "\n"; }
-
-  [[nodiscard]] Played play() const { return play(input_); }
-  // Plays the session on other input, such as a part of this one.
-  [[nodiscard]] Played play(std::string_view input) const { return playsession(input, seed_); }
-  [[nodiscard]] const std::string& input() const { return input_; }
-  [[nodiscard]] const std::string& expected() const { return expected_; }
-
-  // The next true/false question, without using it up.
-  [[nodiscard]] TrueFalse peek() const {
-    Replay copy = replay_;
-    return copy.truefalse();
+  void endatmultchoice() {
+    const Choice c = choicenumber(questions_++);
+    draws(c.values);
+    expected_ += c.prompt() + "\n";
   }
 
+  // Plays the script and checks it (see expectsession).
+  void check(std::string_view label = "session") const {
+    expectsession(label, input_, values_, expected_);
+  }
+  // As check(), with what was played; with a failure, the read after the
+  // last input fails with that errno value.
+  [[nodiscard]] Played checked(std::string_view label = "session", int failure = 0) const {
+    return expectsession(label, input_, values_, expected_, failure);
+  }
+  [[nodiscard]] const std::string& input() const { return input_; }
+  [[nodiscard]] const std::string& expected() const { return expected_; }
+  [[nodiscard]] const Values& values() const { return values_; }
+  // The next true/false question, without using it up.
+  [[nodiscard]] TrueFalse peek() const { return truefalsenumber(questions_); }
+
  private:
+  TrueFalse next() { return truefalsenumber(questions_++); }
+  void draws(const Values& values) { values_.insert(values_.end(), values.begin(), values.end()); }
   void count(bool right) {
     ++asked_;
     rights_ += right ? 1 : 0;
   }
 
-  std::uint32_t seed_;
-  Replay replay_;
+  int questions_ = 0;
   std::string input_;
   std::string expected_;
+  Values values_;
   int asked_ = 0;
   int rights_ = 0;
 };
 
-// The first seed from 1 up whose session starts as wanted.
-template <typename Wanted>
-std::uint32_t seedwhere(Wanted wanted) {
-  std::uint32_t seed = 1;
-  while (!wanted(Replay(seed))) {
-    ++seed;
-  }
-  return seed;
-}
-
-// Asks one question of a fresh block, seeded with seed, on input.
-std::string askone(void (*question)(), std::uint32_t seed, std::string_view input) {
-  seedrandom(seed);
+// Asks one question of a fresh block on input, with the draws taking
+// values, every one of which it must use.
+std::string askone(void (*question)(), const Values& values, std::string_view input) {
+  ScriptedSource source(values);
+  usesource(source);
   score = {0, 0};
-  return withconsole(input, question);
+  std::string out = withconsole(input, question);
+  EXPECT_EQ(source.left(), 0U) << "values left undrawn";
+  return out;
 }
 
-int partner(int i) {
-  constexpr std::array<std::pair<int, int>, 4> kPairs = {{{16, 39}, {17, 78}, {21, 24}, {47, 48}}};
-  for (const auto& [x, y] : kPairs) {
-    if (i == x || i == y) {
-      return i == x ? y : x;
-    }
+// Each prompt shows what its values decide, drawn in the order: the term,
+// then the coin or the right slot, then the other entries slot by slot,
+// each value that gives the term again used up. Terms keep their trailing
+// blank.
+TEST(Prompt, ShowsTheEntriesItsValuesDrawInTheirOrder) {
+  struct Case {
+    const char* what;
+    void (*question)();
+    Values values;
+    std::string_view prompt;
+  };
+  const auto cases = std::to_array<Case>({
+      {"a term with its own meaning",
+       truefalse,
+       {14, 1},
+       "'l'istesso tempo ' = 'the same tempo: the beat keeps its speed through a change of "
+       "metre' (1/0)>> "},
+      {"the values reduced",
+       truefalse,
+       {14 + 126, 5},
+       "'l'istesso tempo ' = 'the same tempo: the beat keeps its speed through a change of "
+       "metre' (1/0)>> "},
+      {"another entry's meaning after a rejected value",
+       truefalse,
+       {14, 0, 14 + 252, 50 + 126},
+       "'l'istesso tempo ' = 'sad' (1/0)>> "},
+      {"the other trailing blank",
+       truefalse,
+       {105, 2, 0},
+       "'sforzando, sf, sfz ' = 'becoming quicker' (1/0)>> "},
+      {"four slots",
+       multchoice,
+       {14, 1, 0, 14, 3 + 126, 50},
+       "'l'istesso tempo ' =\n"
+       "\t[0] 'becoming quicker' =\n"
+       "\t[1]'the same tempo: the beat keeps its speed through a change of metre' =\n"
+       "\t[2] 'on a bowed string instrument: resume bowing after a pizzicato passage' =\n"
+       "\t[3] 'sad' =\n"
+       "(0,1,2,3)>> "},
+      {"the right meaning last",
+       multchoice,
+       {105 + 126, 7, 50, 50, 0},
+       "'sforzando, sf, sfz ' =\n"
+       "\t[0] 'sad' =\n"
+       "\t[1] 'sad' =\n"
+       "\t[2] 'becoming quicker' =\n"
+       "\t[3]'a sudden strong accent on a single note or chord' =\n"
+       "(0,1,2,3)>> "},
+      {"wrong slots showing one entry, its meaning the term's own",
+       multchoice,
+       {21, 8, 24, 24, 24},
+       "'schnell' =\n"
+       "\t[0]'fast' =\n"
+       "\t[1] 'fast' =\n"
+       "\t[2] 'fast' =\n"
+       "\t[3] 'fast' =\n"
+       "(0,1,2,3)>> "},
+  });
+  for (const Case& c : cases) {
+    EXPECT_EQ(askone(c.question, c.values, ""), c.prompt) << c.what;
+    EXPECT_EQ(score, (Tally{1, 0})) << c.what;
   }
-  return -1;
 }
 
 TEST(TrueFalse, JudgesOnlyTheFirstCharacterOfTheAnswer) {
@@ -259,14 +391,16 @@ TEST(TrueFalse, JudgesOnlyTheFirstCharacterOfTheAnswer) {
       {"\r\n", false},
       {{"\0T\n", 3}, false},
   });
-  for (const int flg_tf : {0, 1}) {
-    const std::uint32_t seed = seedwhere([&](Replay r) { return r.truefalse().flg_tf == flg_tf; });
-    const TrueFalse t = Replay(seed).truefalse();
+  const auto questions = std::to_array<TrueFalse>({
+      {{30, 1}, 30, 1, 30},
+      {{30, 0, 62}, 30, 0, 62},
+  });
+  for (const TrueFalse& t : questions) {
     for (const Case& c : cases) {
-      const bool right = c.saystrue == (flg_tf == 1);
-      const std::string out = askone(truefalse, seed, std::string(c.line) + "\n");
+      const bool right = c.saystrue == (t.flg_tf == 1);
+      const std::string out = askone(truefalse, t.values, std::string(c.line) + "\n");
       EXPECT_EQ(out, t.prompt() + verdict(right, t.q, right ? 1 : 0, 1))
-          << "flg_tf " << flg_tf << ", answer '" << c.line << "'";
+          << "flg_tf " << t.flg_tf << ", answer '" << c.line << "'";
       EXPECT_EQ(score, (Tally{1, right ? 1 : 0}));
     }
   }
@@ -300,11 +434,17 @@ TEST(MultChoice, JudgesTheLeadingNumberOfTheAnswer) {
       {"999999999999999999999999999999999999\n", std::nullopt},
   });
   for (int corr = 0; corr < 4; ++corr) {
-    const std::uint32_t seed = seedwhere([&](Replay r) { return r.multchoice().corr == corr; });
-    const Choice c = Replay(seed).multchoice();
+    Choice c{{59, value(corr)}, 59, corr, {}};
+    for (int k = 0; k < 4; ++k) {
+      const int shown = k == corr ? 59 : 60 + k;
+      c.shown.at(static_cast<std::size_t>(k)) = shown;
+      if (k != corr) {
+        c.values.push_back(value(shown));
+      }
+    }
     for (const Case& k : cases) {
       const bool right = k.reads == corr;
-      const std::string out = askone(multchoice, seed, std::string(k.line) + "\n");
+      const std::string out = askone(multchoice, c.values, std::string(k.line) + "\n");
       EXPECT_EQ(out, c.prompt() + verdict(right, c.q, right ? 1 : 0, 1))
           << "corr " << corr << ", answer '" << k.line << "'";
       EXPECT_EQ(score, (Tally{1, right ? 1 : 0}));
@@ -315,45 +455,29 @@ TEST(MultChoice, JudgesTheLeadingNumberOfTheAnswer) {
 // Judging goes by the entry, not by its text: an equal meaning shown from
 // another entry is that other entry's.
 TEST(Judging, AnotherEntrysEqualMeaningIsNotTheTermsOwn) {
-  const std::uint32_t tfseed = seedwhere([](Replay r) {
-    const TrueFalse t = r.truefalse();
-    return t.flg_tf == 0 && t.alt == partner(t.q);
-  });
-  const TrueFalse t = Replay(tfseed).truefalse();
+  const TrueFalse t{{21, 0, 24}, 21, 0, 24};
   ASSERT_EQ(meaning(t.alt), meaning(t.q));
-  EXPECT_EQ(askone(truefalse, tfseed, "F\n"), t.prompt() + verdict(true, t.q, 1, 1));
-  EXPECT_EQ(askone(truefalse, tfseed, "T\n\n"), t.prompt() + verdict(false, t.q, 0, 1));
+  EXPECT_EQ(askone(truefalse, t.values, "F\n"), t.prompt() + verdict(true, t.q, 1, 1));
+  EXPECT_EQ(askone(truefalse, t.values, "T\n\n"), t.prompt() + verdict(false, t.q, 0, 1));
 
-  int twin = -1;
-  const std::uint32_t mcseed = seedwhere([&](Replay r) {
-    const Choice c = r.multchoice();
-    for (int k = 0; k < 4; ++k) {
-      if (k != c.corr && c.shown.at(static_cast<std::size_t>(k)) == partner(c.q)) {
-        twin = k;
-        return true;
-      }
-    }
-    return false;
-  });
-  const Choice c = Replay(mcseed).multchoice();
-  EXPECT_EQ(askone(multchoice, mcseed, std::to_string(twin) + "\n\n"),
-            c.prompt() + verdict(false, c.q, 0, 1));
-  EXPECT_EQ(askone(multchoice, mcseed, std::to_string(c.corr) + "\n"),
-            c.prompt() + verdict(true, c.q, 1, 1));
+  // Two wrong slots show the other entry, "vite", whose meaning is "fast" too.
+  const Choice c{{21, 2, 24, 5, 24}, 21, 2, {24, 5, 21, 24}};
+  EXPECT_EQ(askone(multchoice, c.values, "0\n\n"), c.prompt() + verdict(false, c.q, 0, 1));
+  EXPECT_EQ(askone(multchoice, c.values, "3\n\n"), c.prompt() + verdict(false, c.q, 0, 1));
+  EXPECT_EQ(askone(multchoice, c.values, "2\n"), c.prompt() + verdict(true, c.q, 1, 1));
 }
 
 TEST(Session, PlaysAWholeGameByteForByte) {
-  Script s(42);
+  Script s;
   s.game(1);
   s.endattruefalse();
-  const Played p = s.play();
-  EXPECT_EQ(p.out, s.expected());
+  const Played p = s.checked();
   EXPECT_EQ(p.status, 0);
   EXPECT_EQ(p.err, "");
 }
 
 TEST(Session, RepeatsALevelUntilABlockReachesNinetyPercent) {
-  Script s(7);
+  Script s;
   for (int i = 0; i < 20; ++i) {
     s.truefalse(i >= 3);  // 17 of 20
   }
@@ -363,22 +487,45 @@ TEST(Session, RepeatsALevelUntilABlockReachesNinetyPercent) {
   }
   s.blockend(true);
   for (int i = 0; i < 20; ++i) {
-    s.multchoice(i >= 3);
+    s.multchoice(i >= 3);  // 17 of 20
+  }
+  s.blockend(false);
+  for (int i = 0; i < 20; ++i) {
+    s.multchoice(i % 10 != 9);  // 18 of 20
+  }
+  s.blockend(false);
+  s.win(1);
+  s.endattruefalse();
+  s.check();
+}
+
+// A number that is a right slot's modulo 2^32 or 2^64 is still wrong.
+TEST(Session, NumbersBeyondTheRangeOfLongAreWrongAnswers) {
+  Script s;
+  for (int i = 0; i < 20; ++i) {
+    s.truefalse(true);
+  }
+  s.blockend(true);
+  for (int i = 0; i < 20; ++i) {
+    // 2^32 + corr and 2^64 + corr, corr being at most 3.
+    const int corr = choicenumber(20 + i).corr;
+    s.multchoice(false, std::string(i % 2 == 0 ? "429496729" : "1844674407370955161") +
+                            std::to_string(6 + corr) + "\n");
   }
   s.blockend(false);
   s.endatmultchoice();
-  EXPECT_EQ(s.play().out, s.expected());
+  s.check();
 }
 
 TEST(Session, RestartKeyAtTheFirstQuestionReportsItAsAsked) {
-  Script s(3);
+  Script s;
   s.restartkey();  // reports 0/1
   s.endattruefalse();
-  EXPECT_EQ(s.play().out, s.expected());
+  s.check();
 }
 
 TEST(Session, RestartKeyLeavesOnlyTheLaterQuestionsToDecideTheLevel) {
-  Script s(5);
+  Script s;
   for (int i = 0; i < 18; ++i) {
     s.truefalse(false);
   }
@@ -386,33 +533,69 @@ TEST(Session, RestartKeyLeavesOnlyTheLaterQuestionsToDecideTheLevel) {
   s.truefalse(true);  // the 20th
   s.blockend(true);   // 1/1 passes
   s.endatmultchoice();
-  EXPECT_EQ(s.play().out, s.expected());
+  s.check();
 }
 
 TEST(Session, RestartKeyAtTheLastQuestionLeavesAnEmptyBlockThatFails) {
-  Script s(9);
+  Script s;
   for (int i = 0; i < 19; ++i) {
     s.truefalse(true);
   }
   s.restartkey();     // reports 19/20
   s.blockend(false);  // 0/0 at 0%: Level 1 again
   s.endattruefalse();
-  const Played p = s.play();
-  EXPECT_EQ(p.out, s.expected());
+  const Played p = s.checked();
   EXPECT_NE(p.out.find(report(0, 0) + "'"), std::string::npos);
 }
 
+// A pause waits for one line, whatever it holds; "R" there is no restart key.
+TEST(Session, PausesTakeOneLineAndIgnoreIt) {
+  const auto lines =
+      std::to_array<std::string_view>({"R\n", "r\n", "T\n", "3\n", "\n", "Level 2\n"});
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string_view line = lines.at(n);
+    Script s;
+    s.truefalse(s.peek(), false, s.peek().answer(false), line);
+    for (int i = 1; i < 20; ++i) {
+      s.truefalse(true);
+    }
+    s.blockend(true);
+    for (int i = 0; i < 20; ++i) {
+      s.multchoice(true);
+    }
+    s.blockend(false);
+    s.win(1, line);
+    s.endattruefalse();
+    s.check("line_" + std::to_string(n));
+  }
+}
+
 TEST(Session, SendsForDadOnceOnTheFourthWin) {
-  Script s(11);
+  Script s;
   for (int wins = 1; wins <= 5; ++wins) {
     s.game(wins);
   }
   s.endattruefalse();
-  const Played p = s.play();
-  EXPECT_EQ(p.out, s.expected());
+  const Played p = s.checked();
   const std::size_t at = p.out.find("Go tell your dad!");
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(p.out.find("Go tell your dad!", at + 1), std::string::npos);
+}
+
+// The session with a seed plays one stream from it, seeded once, across
+// games: the program's generator with that seed, recorded, tells the judge
+// every draw.
+TEST(Session, ASeedStartsOneStreamForTheWholeSession) {
+  constexpr std::uint32_t kSeed = 77;
+  const std::string input =
+      goodinput([](std::string_view in) { return playsession(in, kSeed).out; }, 110, {5, 50});
+  const Played seeded = playsession(input, kSeed);
+  SeededSource generator(kSeed);
+  RecordingSource recording(generator);
+  const Played recorded = playsession(input, recording);
+  EXPECT_EQ(seeded.out, recorded.out);
+  EXPECT_EQ(checktranscript(input, seeded.out, recording.values()), "");
+  EXPECT_NE(seeded.out.find("Win Count of 2"), std::string::npos) << "two games were to be won";
 }
 
 // Counts the reads of a session: each follows a prompt.
@@ -441,39 +624,42 @@ TEST(LongLines, AreReadIn2055CharacterPieces) {
 }
 
 TEST(LongLines, EachPieceAnswersByItsOwnFirstCharacter) {
-  const std::uint32_t seed = seedwhere([](Replay r) { return r.truefalse().flg_tf == 1; });
-  Script s(seed);
-  s.truefalse(true, std::string(2055, 'T'));
-  const bool secondisfalse = s.peek().flg_tf == 0;
-  s.truefalse(secondisfalse, "F" + std::string(500, 'T') + "\n");
+  Script s;
+  // Two pieces: 2055 "T"s, then a line break alone, which says false.
+  const TrueFalse own{{40, 1}, 40, 1, 40};
+  const TrueFalse other{{41, 0, 50}, 41, 0, 50};
+  s.truefalse(own, true, std::string(2055, 'T'));
+  s.truefalse(other, true, "\n");
+  // Two pieces again: "F" and 2054 "T"s, then "TT\n", each judged by its
+  // first character.
+  s.truefalse(other, true, "F" + std::string(2054, 'T'));
+  s.truefalse(own, true, "TT\n");
   s.endattruefalse();
-  EXPECT_EQ(s.play().out, s.expected());
+  s.check();
 }
 
 TEST(EndOfInput, EndsTheSessionAtEveryReadWithALineBreak) {
-  Script attruefalse(21);
+  Script attruefalse;
   attruefalse.endattruefalse();
 
-  Script atpause(22);
+  Script atpause;
   atpause.truefalse(false);  // its pause line is dropped below
 
-  Script atmultchoice(23);
+  Script atmultchoice;
   for (int i = 0; i < 20; ++i) {
     atmultchoice.truefalse(true);
   }
   atmultchoice.blockend(true);
   atmultchoice.endatmultchoice();
 
-  Script atgameend(24);
-  for (int i = 0; i < 20; ++i) {
-    atgameend.truefalse(true);
+  Script atgameend;
+  atgameend.game(1, std::nullopt);
+
+  Script atfourthwin;
+  for (int wins = 1; wins <= 3; ++wins) {
+    atfourthwin.game(wins);
   }
-  atgameend.blockend(true);
-  for (int i = 0; i < 20; ++i) {
-    atgameend.multchoice(true);
-  }
-  atgameend.blockend(false);
-  atgameend.win(1, false);
+  atfourthwin.game(4, std::nullopt);
 
   struct Case {
     const char* where;
@@ -482,39 +668,37 @@ TEST(EndOfInput, EndsTheSessionAtEveryReadWithALineBreak) {
   };
   const std::string& unacknowledged = atpause.input();
   const auto cases = std::to_array<Case>({
-      {"true/false prompt", attruefalse, attruefalse.input()},
-      {"WRONG pause", atpause, unacknowledged.substr(0, unacknowledged.size() - 1)},
-      {"multiple-choice prompt", atmultchoice, atmultchoice.input()},
-      {"end-of-game pause", atgameend, atgameend.input()},
+      {"true_false_prompt", attruefalse, attruefalse.input()},
+      {"WRONG_pause", atpause, unacknowledged.substr(0, unacknowledged.size() - 1)},
+      {"multiple_choice_prompt", atmultchoice, atmultchoice.input()},
+      {"end_of_game_pause", atgameend, atgameend.input()},
+      {"fourth_win_pause", atfourthwin, atfourthwin.input()},
   });
   for (const Case& c : cases) {
-    const Played p = c.script.play(c.input);
     // The output stops at the prompt that met the end, with one line break.
-    EXPECT_EQ(p.out, c.script.expected()) << c.where;
+    const Played p = expectsession(c.where, c.input, c.script.values(), c.script.expected());
     EXPECT_EQ(p.status, 0) << c.where;
     EXPECT_EQ(p.err, "") << c.where;
   }
 }
 
 TEST(EndOfInput, AReadErrorIsReportedWithStatusOne) {
-  const Played p = playsession("", 1, EIO);
-  const TrueFalse first = Replay(1).truefalse();
+  Script s;
+  s.endattruefalse();
+  const Played p = s.checked("read_error", EIO);
   EXPECT_EQ(p.status, 1);
-  EXPECT_EQ(p.out, std::string(kWelcome) + std::string(kLevel1) + first.prompt() + "\n");
   EXPECT_EQ(p.err,
             "brillowen: cannot read standard input: " + std::string(std::strerror(EIO)) + "\n");
 }
 
 TEST(Session, FlushesEveryPromptBeforeItsRead) {
-  Script s(13);
+  Script s;
   for (int i = 0; i < 20; ++i) {
     s.truefalse(i % 4 != 0);
   }
   s.blockend(false);
   s.endattruefalse();
-  const Played p = s.play();
-  ASSERT_EQ(p.out, s.expected());
-  EXPECT_FALSE(p.readunflushed);
+  EXPECT_FALSE(s.checked().readunflushed);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // libFuzzer target: any bytes, played as the whole standard input of a
 // session from the welcome on, must give a session that holds to the rules
 // of the drill up to the end of the input, and then a single line break.
+// The draws take their values from the tests' own stream, and the judge
+// decides every draw and verdict from the values handed out. The stream is
+// fixed, so that every finding, and every seed session, plays the same
+// questions again, whatever generator the drill uses.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +16,6 @@
 #include "testing/transcript.h"
 
 namespace {
-
-// Fixed, so that every finding plays the same questions again.
-constexpr std::uint32_t kSeed = 1;
 
 // Reports a finding and stops. It builds no string of its own, so that the
 // string code the judge runs carries no coverage of this target.
@@ -29,11 +30,11 @@ constexpr std::uint32_t kSeed = 1;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const brillowen::Played played = brillowen::playsession(input, kSeed);
+  const brillowen::Played played = brillowen::playrecorded(input, brillowen::kFuzzStream);
   if (played.status != 0 || !played.err.empty()) {
     fault("the session did not end cleanly", played.status, played.err);
   }
-  const std::string broken = brillowen::checktranscript(input, played.out);
+  const std::string broken = brillowen::checktranscript(input, played.out, played.draws);
   if (!broken.empty()) {
     fault(broken, played.status, played.err);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "quiz/quiz_flow.h"
+#include "testing/sources.h"
 
 namespace brillowen {
 
@@ -31,7 +32,25 @@ void MemoryConsole::complain(std::string_view text) { err_ += text; }
 Played playsession(std::string_view input, std::uint32_t seed, int failure) {
   MemoryConsole console(input, failure);
   const int status = play(console, seed);
-  return {console.out(), console.err(), status, console.readunflushed()};
+  return {console.out(), console.err(), status, console.readunflushed(), {}, {}};
+}
+
+Played playsession(std::string_view input, Source& source, int failure) {
+  MemoryConsole console(input, failure);
+  try {
+    const int status = play(console, source);
+    return {console.out(), console.err(), status, console.readunflushed(), {}, {}};
+  } catch (const SourceRanOut& e) {
+    return {console.out(), console.err(), -1, console.readunflushed(), {}, e.what()};
+  }
+}
+
+Played playrecorded(std::string_view input, std::uint32_t stream, int failure) {
+  TestStream values(stream);
+  RecordingSource recording(values);
+  Played played = playsession(input, recording, failure);
+  played.draws = recording.values();
+  return played;
 }
 
 std::string withconsole(std::string_view input, const std::function<void()>& body) {

@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "glossary/glossary.h"
 #include "quiz/console.h"
 
 namespace brillowen {
@@ -48,13 +50,26 @@ struct Played {
   std::string out;
   std::string err;
   int status;
-  bool readunflushed;  // a read came before the prompt was flushed
+  bool readunflushed;                // a read came before the prompt was flushed
+  std::vector<std::uint32_t> draws;  // the values the source handed out, when recorded
+  std::string ranout;                // why a scripted source ran out, when it did
 };
 
 // Plays a whole session from the welcome on, with input as its entire
-// standard input and the random source seeded with seed. With a failure,
-// the read after the last input fails with that errno value.
+// standard input and the program's own source seeded with seed. With a
+// failure, the read after the last input fails with that errno value.
 Played playsession(std::string_view input, std::uint32_t seed, int failure = 0);
+
+// As above, with the draws taking their values from source. When source
+// is a ScriptedSource that runs out, the session stops there with status
+// -1, and ranout says so.
+Played playsession(std::string_view input, Source& source, int failure = 0);
+
+// As above, with the draws taking their values from the tests' own
+// TestStream(stream), and draws holding every value it handed out.
+// The fuzzer plays every input on stream kFuzzStream.
+inline constexpr std::uint32_t kFuzzStream = 1;
+Played playrecorded(std::string_view input, std::uint32_t stream, int failure = 0);
 
 // Runs body with the console reading input and writing to memory; returns
 // what it printed. The end of the input, thrown out of body, ends the run

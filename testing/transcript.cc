@@ -1,6 +1,8 @@
 #include "testing/transcript.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -13,6 +15,9 @@ namespace {
 
 constexpr std::size_t kPiece = 2055;  // characters one read takes at most
 constexpr int kBlockSize = 20;
+constexpr int kPassMark = 90;
+constexpr int kDadWins = 4;
+constexpr int kChoices = 4;
 
 // The pieces successive reads take from input: up to and including a line
 // break, at most kPiece characters, the last one possibly unterminated.
@@ -58,9 +63,13 @@ const Index& index() {
 // True when an entry other than q has q's own meaning.
 bool shared(int q) { return index().meanings.at(meaningof(q)) > 1; }
 
+std::string entry(int i) { return "entry " + std::to_string(i); }
+
 class Judge {
  public:
-  Judge(std::string_view input, std::string_view output) : pieces_(pieces(input)), out_(output) {}
+  Judge(std::string_view input, std::string_view output,
+        std::optional<std::span<const std::uint32_t>> draws)
+      : pieces_(pieces(input)), out_(output), draws_(draws) {}
 
   void run() {
     expect(
@@ -80,8 +89,10 @@ class Judge {
       level(&Judge::multchoice);
       expect("Congratulations: You are doing well on the terms.You have a Win Count of " +
              std::to_string(wins) + "\n\nLet's play Again!\n\n");
-      if (wins == 4) {
+      if (wins == kDadWins) {
         expect("\t\nGo tell your dad!...............");
+      } else if (rest().starts_with("\t\nGo tell your dad!")) {
+        fail("the parent line on win " + std::to_string(wins));
       }
       expect(" (OK?) ");
       read();
@@ -100,87 +111,164 @@ class Judge {
       if (report()) {
         return;
       }
+      if (rest().starts_with("Congratulations")) {
+        fail("the level ends after a failed block");
+      }
     }
   }
 
   void truefalse() {
     ++asked_;
-    const int q = term("' = '");
-    const std::string_view shown = meaning(q, "' (1/0)>> ", true);
+    int q = -1;
+    int alt = -1;
+    if (draws_) {
+      q = take(kTerms);
+      alt = take(2) == 1 ? q : other(q);
+    }
+    const int shown = term("' = '", q);
+    const std::string_view m = meaning("' (1/0)>> ");
+    if (draws_ && m != meaningof(alt)) {
+      fail("a meaning other than that of the drawn " + entry(alt));
+    }
     const std::string answer = read();
-    if (!answer.empty() && answer[0] == 'R') {
+    if (answer[0] == 'R') {
       report();
       return;
     }
-    const char c = answer.empty() ? '\0' : answer[0];
-    const bool saystrue = c == 'T' || c == 't' || c == '1';
-    const bool own = shown == meaningof(q);
-    // An equal meaning may have been another entry's: then either verdict
-    // can be right, and the output tells which entry it was.
-    if (own && shared(q)) {
-      message(q, rest().starts_with("CORRECT"));
+    const bool saystrue = answer[0] == 'T' || answer[0] == 't' || answer[0] == '1';
+    if (draws_) {
+      message(q, saystrue == (alt == q));
+    } else if (m == meaningof(shown) && shared(shown)) {
+      // Either entry's meaning: the output is all there is to tell which.
+      message(shown, rest().starts_with("CORRECT"));
     } else {
-      message(q, saystrue == own);
+      message(shown, saystrue == (m == meaningof(shown)));
     }
   }
 
   void multchoice() {
     ++asked_;
-    const int q = term("' =\n");
+    int q = -1;
     int corr = -1;
-    for (int k = 0; k < 4; ++k) {
+    if (draws_) {
+      q = take(kTerms);
+      corr = take(kChoices);
+    }
+    q = term("' =\n", q);
+    int marked = -1;
+    for (int k = 0; k < kChoices; ++k) {
+      const std::string slot = "slot " + std::to_string(k);
       expect("\t[" + std::to_string(k) + "]");
-      if (rest().starts_with("'")) {
-        if (corr >= 0) {
-          fail("a second right slot");
+      const bool right = rest().starts_with("'");
+      if (right && marked >= 0) {
+        fail("a second right slot");
+      }
+      if (draws_ && right != (k == corr)) {
+        fail(slot + (right ? " marked right" : " marked wrong") +
+             " where the right slot drawn is " + std::to_string(corr));
+      }
+      if (right) {
+        marked = k;
+        expect("'");
+        if (meaning("' =\n") != meaningof(q)) {
+          fail("the right slot without the term's own meaning");
         }
-        corr = k;
-        expect("'" + std::string(meaningof(q)) + "' =\n");
-      } else {
-        expect(" '");
-        meaning(q, "' =\n", false);
+        continue;
+      }
+      expect(" '");
+      const std::string_view m = meaning("' =\n");
+      if (m == meaningof(q) && !shared(q)) {
+        fail("the term's own meaning in a wrong slot");
+      }
+      if (draws_) {
+        const int alt = other(q);
+        if (m != meaningof(alt)) {
+          fail(slot + ": a meaning other than that of the drawn " + entry(alt));
+        }
       }
     }
-    if (corr < 0) {
+    if (marked < 0) {
       fail("no right slot");
     }
     expect("(0,1,2,3)>> ");
     const std::string answer = read();
-    const long user = std::strtol(answer.c_str(), nullptr, 10);
-    message(q, user == corr);
+    constexpr int kDecimal = 10;
+    const long user = std::strtol(answer.c_str(), nullptr, kDecimal);
+    message(q, user == marked);
   }
 
+  // The verdict on an answer to the question about q, right or not.
   void message(int q, bool right) {
+    const bool correct = rest().starts_with("CORRECT ");
+    if (!correct && !rest().starts_with("WRONG ")) {
+      fail("no verdict");
+    }
+    if (correct != right) {
+      fail(right ? "WRONG where the answer is right" : "CORRECT where the answer is wrong");
+    }
     if (right) {
       ++right_;
-      expect("CORRECT " + tally() + "\n\n");
+      expect("CORRECT ");
+      tally();
+      expect("\n\n");
       return;
     }
-    expect("WRONG " + tally() + " ---------------------- \n '" + std::string(termof(q)) + "' = '" +
+    expect("WRONG ");
+    tally();
+    expect(" ---------------------- \n '" + std::string(termof(q)) + "' = '" +
            std::string(meaningof(q)) + "' (OK?) ");
     read();
     expect("\n");
   }
 
+  // The block report; true when the block passed.
   bool report() {
-    const bool passed = asked_ > 0 && right_ * 100 / asked_ >= 90;
-    expect("\n***** FINAL SCORE: " + tally() + " ***** \n Restarting...\n");
+    expect("\n***** FINAL SCORE: ");
+    tally();
+    expect(" ***** \n Restarting...\n");
+    const bool passed = asked_ > 0 && right_ * 100 / asked_ >= kPassMark;
     asked_ = right_ = 0;
     return passed;
   }
 
-  [[nodiscard]] std::string tally() const {
-    if (right_ < 0 || right_ > asked_ || asked_ > kBlockSize) {
-      throw Mismatch("impossible tally " + std::to_string(right_) + "/" + std::to_string(asked_));
+  // The tally printed here: it must be a possible one, fit its percentage,
+  // and be the one the answers so far give.
+  void tally() {
+    expect("(");
+    const int right = number();
+    expect("/");
+    const int asked = number();
+    expect(" : ");
+    const int percent = number();
+    expect("%)");
+    const std::string printed = std::to_string(right) + "/" + std::to_string(asked);
+    if (right > asked || asked > kBlockSize) {
+      fail("impossible tally " + printed);
     }
-    const int percent = asked_ == 0 ? 0 : right_ * 100 / asked_;
-    return "(" + std::to_string(right_) + "/" + std::to_string(asked_) + " : " +
-           std::to_string(percent) + "%)";
+    if (percent != (asked == 0 ? 0 : right * 100 / asked)) {
+      fail("a percentage that does not fit the tally " + printed);
+    }
+    if (right != right_ || asked != asked_) {
+      fail("the tally " + printed + " where the answers give " + std::to_string(right_) + "/" +
+           std::to_string(asked_));
+    }
+  }
+
+  // The decimal number standing here.
+  int number() {
+    constexpr std::size_t kDigits = 9;
+    const std::string_view r = rest();
+    const std::size_t n = std::min(r.find_first_not_of("0123456789"), r.size());
+    if (n == 0 || n > kDigits) {
+      fail("no number");
+    }
+    at_ += n;
+    return std::stoi(std::string(r.substr(0, n)));
   }
 
   // The entry whose term stands quoted here, followed by after (which no
-  // term holds).
-  int term(std::string_view after) {
+  // term holds); it must be drawn when drawn is an entry.
+  int term(std::string_view after, int drawn) {
     expect("'");
     const std::size_t end = rest().find(after);
     if (end == std::string_view::npos) {
@@ -190,37 +278,58 @@ class Judge {
     if (found == index().terms.end()) {
       fail("no term of the glossary");
     }
+    if (drawn >= 0 && found->second != drawn) {
+      fail("the term of " + entry(found->second) + " where the draws give " + entry(drawn));
+    }
     at_ += end + after.size();
     return found->second;
   }
 
   // The glossary meaning standing here, followed by after (which no
-  // meaning holds): never q's own unless own is allowed or another entry
-  // shares it.
-  std::string_view meaning(int q, std::string_view after, bool ownallowed) {
+  // meaning holds).
+  std::string_view meaning(std::string_view after) {
     const std::size_t end = rest().find(after);
     if (end == std::string_view::npos) {
       fail("no end of a meaning");
     }
     const std::string_view m = rest().substr(0, end);
-    const auto found = index().meanings.find(m);
-    if (found == index().meanings.end()) {
+    if (!index().meanings.contains(m)) {
       fail("no meaning of the glossary");
-    }
-    if (!ownallowed && m == meaningof(q) && !shared(q)) {
-      fail("the term's own meaning in a wrong slot");
     }
     at_ += end + after.size();
     return m;
   }
 
+  // The next draw, modulo n.
+  int take(int n) {
+    if (drawn_ == draws_->size()) {
+      fail("the rules draw more than the " + std::to_string(draws_->size()) +
+           " values the source handed out");
+    }
+    return static_cast<int>((*draws_)[drawn_++] % static_cast<std::uint32_t>(n));
+  }
+
+  // The next draw of an entry other than q; each value that gives q is
+  // used up. It ends, since every value is taken from a finite list.
+  int other(int q) {
+    int i = take(kTerms);
+    while (i == q) {
+      i = take(kTerms);
+    }
+    return i;
+  }
+
   // The next piece of input; at its end, the output must close with a
-  // single line break.
+  // single line break, and every value drawn must have been used.
   std::string read() {
     if (next_ == pieces_.size()) {
       expect("\n");
       if (at_ != out_.size()) {
         fail("output after the end of input");
+      }
+      if (draws_ && drawn_ != draws_->size()) {
+        fail("the drill drew " + std::to_string(draws_->size()) + " values where the rules draw " +
+             std::to_string(drawn_));
       }
       throw Ended{};
     }
@@ -228,7 +337,7 @@ class Judge {
   }
 
   void expect(std::string_view text) {
-    if (!standsat(0, text)) {
+    if (!rest().starts_with(text)) {
       fail("expected \"" + std::string(text) + "\"");
     }
     at_ += text.size();
@@ -236,37 +345,69 @@ class Judge {
 
   [[nodiscard]] std::string_view rest() const { return out_.substr(at_); }
 
-  // True when text stands offset characters ahead in the output.
-  [[nodiscard]] bool standsat(std::size_t offset, std::string_view text) const {
-    const std::string_view r = rest();
-    return r.size() >= offset + text.size() && r.substr(offset, text.size()) == text;
-  }
-
   [[noreturn]] static void fail(const std::string& what) { throw Mismatch(what); }
 
   std::vector<std::string> pieces_;
   std::size_t next_ = 0;
   std::string_view out_;
   std::size_t at_ = 0;
+  std::optional<std::span<const std::uint32_t>> draws_;
+  std::size_t drawn_ = 0;
   int asked_ = 0;
   int right_ = 0;
 };
 
-}  // namespace
-
-std::string checktranscript(std::string_view input, std::string_view output) {
-  Judge judge(input, output);
+std::string judge(std::string_view input, std::string_view output,
+                  std::optional<std::span<const std::uint32_t>> draws) {
+  Judge judge(input, output, draws);
   try {
     judge.run();
   } catch (const Ended&) {
     return "";
   } catch (const Mismatch& m) {
-    const std::size_t from = judge.at() > 60 ? judge.at() - 60 : 0;
-    return std::string(m.what()) + " at byte " + std::to_string(judge.at()) + ", after \"" +
-           std::string(output.substr(from, judge.at() - from)) + "\", before \"" +
-           std::string(output.substr(judge.at(), 60)) + "\"";
+    constexpr std::size_t kContext = 60;
+    const std::size_t at = judge.at();
+    const std::size_t from = at > kContext ? at - kContext : 0;
+    return std::string(m.what()) + " at byte " + std::to_string(at) + ", after \"" +
+           std::string(output.substr(from, at - from)) + "\", before \"" +
+           std::string(output.substr(at, kContext)) + "\"";
   }
   return "unreachable";
+}
+
+// text with every byte outside printable ASCII, and the backslash, as a
+// C escape.
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (u >= ' ' && u <= '~') {
+      out += c;
+    } else {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      constexpr int kNibble = 4;
+      constexpr unsigned kLow = 0xf;
+      out += "\\x";
+      out += kHex[u >> kNibble];
+      out += kHex[u & kLow];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string checktranscript(std::string_view input, std::string_view output,
+                            std::span<const std::uint32_t> draws) {
+  return judge(input, output, draws);
+}
+
+std::string checktranscript(std::string_view input, std::string_view output) {
+  return judge(input, output, std::nullopt);
 }
 
 std::string goodanswer(std::string_view output) {
@@ -290,6 +431,36 @@ std::string goodanswer(std::string_view output) {
     }
   }
   return "\n";
+}
+
+std::string goodinput(const std::function<std::string(std::string_view)>& session, int answers,
+                      std::initializer_list<int> wrong, std::initializer_list<int> restarts) {
+  std::string input;
+  for (int n = 0; n < answers; ++n) {
+    const std::string out = session(input);
+    // The output ends with the line break printed when the input ended.
+    std::string answer = goodanswer(std::string_view(out).substr(0, out.size() - 1));
+    if (std::find(wrong.begin(), wrong.end(), n) != wrong.end()) {
+      if (answer == "T\n" || answer == "F\n") {
+        answer = answer == "T\n" ? "F\n" : "T\n";
+      } else if (answer != "\n") {
+        answer = std::to_string((answer[0] - '0' + 1) % kChoices) + "\n";
+      }
+    }
+    if (std::find(restarts.begin(), restarts.end(), n) != restarts.end()) {
+      answer = "R\n";
+    }
+    input += answer;
+  }
+  return input;
+}
+
+std::string keeptranscript(std::string_view name, std::string_view input, std::string_view output) {
+  const std::string base(name);
+  std::ofstream(base + ".in", std::ios::binary) << input;
+  std::ofstream(base + ".transcript", std::ios::binary) << output;
+  return "input \"" + escaped(input) + "\"; it and the whole output are in " + base + ".in and " +
+         base + ".transcript in the test's working directory";
 }
 
 }  // namespace brillowen

@@ -2,25 +2,52 @@
 #ifndef BRILLOWEN_TESTING_TRANSCRIPT_H_
 #define BRILLOWEN_TESTING_TRANSCRIPT_H_
 
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace brillowen {
 
 // Checks, byte for byte, what a session printed against the input it was
-// given, by the rules of the drill: the welcome, blocks of 20, the judging
-// of every answer, the tallies and reports, levels, wins, and a single line
-// break after the input ends. The random choices (which term, which
-// meaning, which slot) are read off the output itself, so any seed will do.
-// Also holds every printed tally to 0 <= right <= asked <= 20 and its
-// percentage to the counters. Returns "" when all holds, else what broke
-// and where.
+// given and the raw values its source handed out, by the rules of the
+// drill: the welcome, blocks of 20, the order of the draws and the term,
+// meanings and right slot each prompt must show, the verdict on every
+// answer, the tallies and reports, levels, wins, and a single line break
+// after the input ends, by which time every value drawn must have been
+// used. Every printed tally must also hold 0 <= right <= asked <= 20 and
+// fit its percentage. Returns "" when all holds, else what broke and where.
+std::string checktranscript(std::string_view input, std::string_view output,
+                            std::span<const std::uint32_t> draws);
+
+// As above for a session whose draws cannot be seen, such as the built
+// program's: the term and meanings of each prompt and its right slot are
+// read off the output, and must be the glossary's, with the term's own
+// meaning in no wrong slot. When a true/false prompt shows a meaning equal
+// to the term's own, which may be another entry's, the verdict printed is
+// taken as the one the drill decided.
 std::string checktranscript(std::string_view input, std::string_view output);
 
 // The answer line a child who knows the glossary would type at the prompt
 // that ends output: "T" or "F" at a true/false prompt, the right slot at a
 // multiple-choice prompt, an empty line at a pause.
 std::string goodanswer(std::string_view output);
+
+// The input of a child who knows the glossary, answers lines long: each
+// line is goodanswer() of what session(the input so far) prints, turned
+// wrong where its number (from 0) is in wrong and "R" where it is in
+// restarts.
+std::string goodinput(const std::function<std::string(std::string_view)>& session, int answers,
+                      std::initializer_list<int> wrong = {},
+                      std::initializer_list<int> restarts = {});
+
+// For a session test that failed: writes input and output to name.in and
+// name.transcript in the working directory (the build tree, under ctest)
+// and returns a note that shows the input, escaped, and says where both
+// are.
+std::string keeptranscript(std::string_view name, std::string_view input, std::string_view output);
 
 }  // namespace brillowen
 
