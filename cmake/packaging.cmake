@@ -7,7 +7,6 @@ if(WIN32)
   # Everything at the top of the folder, in the forms Windows opens.
   install(FILES README.md DESTINATION . RENAME README.txt)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
-  find_program(MANDOC mandoc)
   if(MANDOC)
     add_custom_command(OUTPUT brillowen.html
                        COMMAND ${CMAKE_COMMAND} -DCOMMAND=${MANDOC}|-T|html -DINPUT=${page}

@@ -61,18 +61,9 @@ Ran run(const std::string& name, std::string_view input) {
   return result;
 }
 
-// The output as the drill wrote it; see fromtextmode().
-std::string untranslated(const std::string& out, std::size_t& lone) {
-  if (kTextMode) {
-    return fromtextmode(out, lone);
-  }
-  lone = std::string::npos;
-  return out;
-}
-
-// What reaches the drill of input read from a file.
-std::string asread(std::string_view input) {
-  return kTextMode ? readintextmode(input) : std::string(input);
+// Judges a session of the program on this platform's streams.
+std::string judged(std::string_view input, std::string_view out) {
+  return kTextMode ? checktextmode(input, out) : checktranscript(input, out);
 }
 
 TEST(Program, PlaysWholeInputsByTheRules) {
@@ -97,16 +88,11 @@ TEST(Program, PlaysWholeInputsByTheRules) {
   for (const Case& c : cases) {
     const std::string name = std::string("program_test_") + c.name;
     const Ran r = run(name, c.input);
-    std::size_t lone = 0;
-    const std::string out = untranslated(r.out, lone);
-    const std::string judged = checktranscript(asread(c.input), out);
+    const std::string broken = judged(c.input, r.out);
     EXPECT_EQ(r.status, 0) << c.name;
-    EXPECT_EQ(lone, std::string::npos) << c.name << ": a line break without CR at " << lone;
-    EXPECT_EQ(judged, "") << c.name;
-    if (r.status != 0 || lone != std::string::npos || !judged.empty()) {
-      std::ofstream(name + ".transcript", std::ios::binary) << r.out;
-      ADD_FAILURE() << c.name << ": the input is in " << name << ".in and the whole output in "
-                    << name << ".transcript, in the test's working directory";
+    EXPECT_EQ(broken, "") << c.name;
+    if (r.status != 0 || !broken.empty()) {
+      ADD_FAILURE() << c.name << ": " << keeptranscript(name, c.input, r.out);
     }
   }
 }

@@ -40,18 +40,8 @@ int main(int argc, char** argv) {
     std::fputs("transcript_judge: cannot read the input or the output\n", stderr);
     return 2;
   }
-  std::string in = *input;
-  std::string out = *output;
-  if (textmode) {
-    std::size_t lone = 0;
-    out = brillowen::fromtextmode(out, lone);
-    if (lone != std::string::npos) {
-      std::fprintf(stderr, "transcript_judge: a line break without CR at byte %zu\n", lone);
-      return 1;
-    }
-    in = brillowen::readintextmode(in);
-  }
-  const std::string broken = brillowen::checktranscript(in, out);
+  const std::string broken = textmode ? brillowen::checktextmode(*input, *output)
+                                      : brillowen::checktranscript(*input, *output);
   if (!broken.empty()) {
     std::fprintf(stderr, "transcript_judge: %s\n", broken.c_str());
     return 1;

@@ -1,23 +1,18 @@
-// Test support: what a Windows text-mode stream does to the bytes of a
-// session, undone or redone, so that its transcript can be judged.
+// Test support: judging a session that ran on Windows text-mode streams.
 #ifndef BRILLOWEN_TESTING_TEXT_MODE_H_
 #define BRILLOWEN_TESTING_TEXT_MODE_H_
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace brillowen {
 
-// The output as the drill wrote it, from output written through a
-// text-mode stream, which writes each line break as CR LF: every CR LF is
-// LF again. Sets lone to the place of the first line break that came
-// without its CR, or to npos.
-std::string fromtextmode(std::string_view output, std::size_t& lone);
-
-// What a text-mode stream reading input hands the drill: each CR LF as LF,
-// and nothing from the first Ctrl-Z on.
-std::string readintextmode(std::string_view input);
+// Judges as checktranscript() does a session whose standard streams were
+// in text mode: every line break of output must have been written as
+// CR LF, and the drill is judged on input as text mode reads it, each
+// CR LF as LF and nothing from the first Ctrl-Z on. Returns "" when all
+// holds, else what broke and where.
+std::string checktextmode(std::string_view input, std::string_view output);
 
 }  // namespace brillowen
 
