@@ -1,9 +1,11 @@
 # What is installed beside the program, and the packages CPack makes of it:
-# a .tar.gz and a .deb for Linux, a .zip for Windows.
+# a .tar.gz and a .deb for Linux, a .zip for Windows and one for the web.
 set(page ${PROJECT_SOURCE_DIR}/doc/brillowen.6)
 set(to_file ${PROJECT_SOURCE_DIR}/cmake/to_file.cmake)
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # The page, its script and the licence, which web/ installs.
+elseif(WIN32)
   # Everything at the top of the folder, in the forms Windows opens.
   install(FILES README.md DESTINATION . RENAME README.txt)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
@@ -53,7 +55,9 @@ counted.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
-if(WIN32)
+if(EMSCRIPTEN)
+  set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-web)
+elseif(WIN32)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
 else()
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-linux-x86_64)

@@ -434,7 +434,7 @@ std::string goodanswer(std::string_view output) {
 }
 
 std::string goodinput(const std::function<std::string(std::string_view)>& session, int answers,
-                      std::initializer_list<int> wrong, std::initializer_list<int> restarts) {
+                      const std::vector<int>& wrong, const std::vector<int>& restarts) {
   std::string input;
   for (int n = 0; n < answers; ++n) {
     const std::string out = session(input);

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brillowen {
 
@@ -40,8 +40,7 @@ std::string goodanswer(std::string_view output);
 // wrong where its number (from 0) is in wrong and "R" where it is in
 // restarts.
 std::string goodinput(const std::function<std::string(std::string_view)>& session, int answers,
-                      std::initializer_list<int> wrong = {},
-                      std::initializer_list<int> restarts = {});
+                      const std::vector<int>& wrong = {}, const std::vector<int>& restarts = {});
 
 // For a session test that failed: writes input and output to name.in and
 // name.transcript in the working directory (the build tree, under ctest)

@@ -1,0 +1,42 @@
+# Writes the web page INPUT to OUTPUT with its Content-Security-Policy
+# completed: @STYLE_HASH@ becomes the SHA-256 source of the page's one
+# <style> element, so that the policy allows that style and no other.
+file(READ "${INPUT}" page)
+string(FIND "${page}" "<style>" open)
+string(FIND "${page}" "</style>" close)
+if(open EQUAL -1 OR close EQUAL -1)
+  message(FATAL_ERROR "${INPUT} has no <style> element")
+endif()
+math(EXPR from "${open} + 7")
+math(EXPR length "${close} - ${from}")
+string(SUBSTRING "${page}" ${from} ${length} style)
+string(SHA256 hex "${style}")
+
+# The digest in base64, three bytes (six hex digits) at a time.
+set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+string(LENGTH "${hex}" digits)
+set(base64 "")
+set(at 0)
+while(at LESS digits)
+  string(SUBSTRING "${hex}" ${at} 6 group)
+  string(LENGTH "${group}" width)
+  math(EXPR bytes "${width} / 2")
+  math(EXPR value "0x${group} << (8 * (3 - ${bytes}))")
+  # A group of n bytes gives n + 1 sextets; "=" pads the rest of four.
+  math(EXPR used "${bytes} + 1")
+  set(count 0)
+  foreach(shift 18 12 6 0)
+    if(count LESS used)
+      math(EXPR sextet "(${value} >> ${shift}) & 63")
+      string(SUBSTRING "${alphabet}" ${sextet} 1 char)
+      string(APPEND base64 "${char}")
+    else()
+      string(APPEND base64 "=")
+    endif()
+    math(EXPR count "${count} + 1")
+  endforeach()
+  math(EXPR at "${at} + 6")
+endwhile()
+
+string(REPLACE "@STYLE_HASH@" "sha256-${base64}" page "${page}")
+file(WRITE "${OUTPUT}" "${page}")

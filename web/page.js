@@ -1,0 +1,111 @@
+// The page around the drill: the transcript, in which what the drill
+// prints and every answer sent are shown as text, the answer field, and
+// the buttons that send a line with one tap.
+var brillowenPage = (function () {
+  'use strict';
+
+  var transcript = document.getElementById('transcript');
+  var form = document.getElementById('answer-form');
+  var field = document.getElementById('answer');
+  var encoder = new TextEncoder();
+  var decoder = new TextDecoder();
+  // Lines sent and not yet read by the drill, as bytes, each with its
+  // line break.
+  var sent = [];
+  // The drill's read while it waits for a line: how much it takes at most,
+  // and what to give it.
+  var waiting = null;
+  // The transcript's last line while it has no line break yet.
+  var open = null;
+
+  // Adds text to the end of the transcript, a line to each element, the
+  // line break kept in the text; an echoed answer stands in a span of its
+  // own. Only text nodes are made: nothing shown is read as markup.
+  function append(text, echo) {
+    var lines = text.split('\n');
+    for (var i = 0; i < lines.length; i++) {
+      var piece = i + 1 < lines.length ? lines[i] + '\n' : lines[i];
+      if (piece === '') {
+        continue;
+      }
+      if (open === null) {
+        open = document.createElement('div');
+        transcript.appendChild(open);
+      }
+      if (echo) {
+        var span = document.createElement('span');
+        span.className = 'echo';
+        span.textContent = piece;
+        open.appendChild(span);
+      } else {
+        open.appendChild(document.createTextNode(piece));
+      }
+      if (piece.endsWith('\n')) {
+        open = null;
+      }
+    }
+    // The newest line in view.
+    transcript.scrollTop = transcript.scrollHeight;
+  }
+
+  // The next piece of the lines sent: up to and including a line break,
+  // at most room bytes; the rest of a longer line stays for the next read.
+  function nextpiece(room) {
+    var head = sent[0];
+    var n = Math.min(room, head.length);
+    if (n === head.length) {
+      sent.shift();
+    } else {
+      sent[0] = head.subarray(n);
+    }
+    return head.subarray(0, n);
+  }
+
+  // Sends one answer line, as typed, to the drill.
+  function send(line) {
+    append(line + '\n', true);
+    sent.push(encoder.encode(line + '\n'));
+    if (waiting !== null) {
+      var read = waiting;
+      waiting = null;
+      transcript.setAttribute('aria-busy', 'true');
+      read.give(nextpiece(read.room));
+    }
+  }
+
+  form.addEventListener('submit', function (event) {
+    event.preventDefault();
+    var line = field.value;
+    field.value = '';
+    send(line);
+  });
+  Array.prototype.forEach.call(form.querySelectorAll('button[data-line]'), function (button) {
+    button.addEventListener('click', function () {
+      send(button.getAttribute('data-line'));
+    });
+  });
+  // A tap or a click on a button leaves the focus where it was, so that a
+  // phone's keyboard neither opens nor closes.
+  Array.prototype.forEach.call(form.querySelectorAll('button'), function (button) {
+    button.addEventListener('mousedown', function (event) {
+      event.preventDefault();
+    });
+  });
+
+  return {
+    // Shows bytes the drill printed.
+    show: function (bytes) {
+      append(decoder.decode(bytes, {stream: true}), false);
+    },
+    // Gives the drill's read its piece of the lines sent, now or once a
+    // line has been sent.
+    take: function (room, give) {
+      if (sent.length > 0) {
+        give(nextpiece(room));
+        return;
+      }
+      waiting = {room: room, give: give};
+      transcript.setAttribute('aria-busy', 'false');
+    },
+  };
+})();

@@ -1,0 +1,193 @@
+// The page as a child, a screen reader and a browser's security checks
+// meet it: controls large enough to tap, a phone's width, the newest line
+// in view, tabs at 8 columns, the keyboard alone, no accessibility
+// violation, a policy that runs nothing but the page's own script, and no
+// settings.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import { test } from 'node:test';
+
+import {
+  Page, chromiumAndServer, desktop, fileUrl, goodinput, phone, second,
+} from './support.mjs';
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+const started = chromiumAndServer();
+
+const start = second('2026-12-18T15:00:00');
+
+// Opens the page, runs check on it and closes it.
+async function withpage(check, { url = fileUrl, device = desktop, seconds = start } = {}) {
+  const page = await Page.open(started.browser, url, seconds, device);
+  try {
+    await check(page);
+  } finally {
+    await page.close();
+  }
+}
+
+test('the answer field is focused, labelled, and the transcript is a polite live region', () =>
+  withpage(async ({ page }) => {
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
+    assert.equal(await page.getByLabel('Your answer').getAttribute('id'), 'answer');
+    const log = page.locator('#transcript');
+    assert.equal(await log.getAttribute('role'), 'log');
+    assert.equal(await log.getAttribute('aria-live'), 'polite');
+  }));
+
+test('axe finds no violation, on a desktop and on a phone', async () => {
+  for (const device of [desktop, phone]) {
+    await withpage(async (opened) => {
+      // A wrong answer and its pause, so that the transcript holds echoes.
+      for (const line of ['T', '', 'F', '']) {
+        await opened.type(line);
+      }
+      await opened.page.evaluate(axeSource);
+      const found = await opened.page.evaluate(() => window.axe.run(document));
+      assert.deepEqual(found.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`),
+        [], `${device.viewport.width} pixels wide`);
+    }, { device });
+  }
+});
+
+test('on a phone every control is at least 44 pixels square and nothing scrolls sideways', () =>
+  withpage(async (opened) => {
+    const { page } = opened;
+    // A long unbroken line, as a child leaning on a key would send.
+    await opened.paste('T'.repeat(5000));
+    for (const control of await page.locator('form input, form button').all()) {
+      const box = await control.boundingBox();
+      assert.ok(box.width >= 44 && box.height >= 44,
+        `${await control.evaluate((e) => e.outerHTML)} is ${box.width} by ${box.height}`);
+      assert.ok(box.x >= 0 && box.x + box.width <= 360, 'a control beyond the screen');
+    }
+    const widths = await page.evaluate(() => ({
+      page: document.documentElement.scrollWidth,
+      transcript: document.getElementById('transcript').scrollWidth,
+    }));
+    assert.deepEqual(widths, { page: 360, transcript: await page.locator('#transcript')
+      .evaluate((t) => t.clientWidth) });
+  }, { device: phone }));
+
+test('the newest line stays in view as the transcript grows', () =>
+  withpage(async (opened) => {
+    for (let n = 0; n < 60; n++) {
+      await opened.type(n % 3 === 0 ? 'R' : 'T');
+      const view = await opened.page.evaluate(() => {
+        const transcript = document.getElementById('transcript');
+        const last = transcript.lastElementChild.getBoundingClientRect();
+        const box = transcript.getBoundingClientRect();
+        return { overflows: transcript.scrollHeight > transcript.clientHeight,
+          inview: last.top >= box.top && last.bottom <= box.bottom + 1 };
+      });
+      assert.ok(view.inview, `after ${n + 1} answers the newest line is out of view`);
+      if (n === 59) {
+        assert.ok(view.overflows, 'the transcript never grew past the screen');
+      }
+    }
+  }, { device: phone }));
+
+test('a tab moves to the next multiple of 8 columns', () =>
+  withpage(async (opened) => {
+    const { page } = opened;
+    // Level 1 passed with good answers, to reach the tabbed slots.
+    for (const line of goodinput(start, 20)) {
+      await opened.type(line);
+    }
+    const columns = await page.evaluate(() => {
+      const lines = [...document.querySelectorAll('#transcript div')];
+      const slot = lines.findLast((line) => line.textContent.startsWith('\t['));
+      const text = slot.firstChild;
+      const range = document.createRange();
+      range.setStart(text, 1);
+      range.setEnd(text, 2);
+      const bracket = range.getBoundingClientRect().left;
+      range.setStart(text, 2);
+      range.setEnd(text, 3);
+      const width = range.getBoundingClientRect().left - bracket;
+      range.setStart(text, 0);
+      range.setEnd(text, 1);
+      return (bracket - range.getBoundingClientRect().left) / width;
+    });
+    assert.ok(Math.abs(columns - 8) < 0.01, `the tab is ${columns} columns wide`);
+  }));
+
+test('the keyboard alone plays: Enter sends the field, Tab reaches each button', () =>
+  withpage(async (opened) => {
+    const { page } = opened;
+    await page.keyboard.type('T');
+    await page.keyboard.press('Enter');
+    await opened.waiting();
+    const reached = [];
+    for (let n = 0; n < 5; n++) {
+      await page.keyboard.press('Tab');
+      reached.push(await page.evaluate(() => document.activeElement.textContent));
+    }
+    assert.deepEqual(reached, ['0', '1', '2', '3', 'Enter']);
+    // Space on the Enter button sends the empty field, Enter on 1 sends "1".
+    await page.keyboard.press('Space');
+    await opened.waiting();
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Enter');
+    await opened.waiting();
+    const { echoes } = await opened.transcript();
+    assert.deepEqual(echoes, ['T\n', '\n', '1\n']);
+  }));
+
+test('a tap on a button leaves the focus, and the phone\'s keyboard, where they were', () =>
+  withpage(async (opened) => {
+    const { page } = opened;
+    await opened.tap('1');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
+    await page.evaluate(() => document.activeElement.blur());
+    await opened.tap('0');
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY');
+    assert.deepEqual((await opened.transcript()).echoes, ['1\n', '0\n']);
+  }, { device: phone }));
+
+test('the security policy allows only the page\'s own script, WebAssembly and its style', () =>
+  withpage(async (opened) => {
+    const { page } = opened;
+    const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]')
+      .getAttribute('content');
+    assert.match(policy, /^default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; img-src data:; base-uri 'none'; form-action 'none'$/);
+    // The page's own style applies under it.
+    assert.equal(await page.locator('#transcript').evaluate((t) => getComputedStyle(t).tabSize), '8');
+    assert.deepEqual(await opened.violations(), []);
+    // Script, style and requests of anyone else's are refused.
+    await page.evaluate(() => {
+      const script = document.createElement('script');
+      script.textContent = 'window.brillowenRan = 1;';
+      document.head.append(script);
+      const style = document.createElement('style');
+      style.textContent = 'body { display: none; }';
+      document.head.append(style);
+      const image = document.createElement('img');
+      image.src = 'https://example.org/pixel.png';
+      document.body.append(image);
+    });
+    await page.waitForFunction(() => window.brillowenViolations.length >= 3);
+    assert.deepEqual((await opened.violations()).sort(), ['img-src https://example.org/pixel.png',
+      'script-src-elem inline', 'style-src-elem inline']);
+    assert.equal(await page.evaluate(() => window.brillowenRan), undefined);
+    assert.notEqual(await page.evaluate(() => getComputedStyle(document.body).display), 'none');
+    assert.deepEqual(opened.refused, ['https://example.org/pixel.png csp']);
+  }, { url: started.server.url }));
+
+test('the page takes no settings: a query or a fragment changes nothing', async () => {
+  const shown = [];
+  for (const suffix of ['', '?seed=1&level=2', '#level=2']) {
+    await withpage(async (opened) => {
+      for (const line of ['T', 'F', '', '1']) {
+        await opened.type(line);
+      }
+      shown.push((await opened.transcript()).text);
+    }, { url: `${started.server.url}${suffix}` });
+  }
+  assert.equal(shown[1], shown[0]);
+  assert.equal(shown[2], shown[0]);
+});

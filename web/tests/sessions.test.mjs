@@ -1,0 +1,121 @@
+// Whole sessions played on the page, typed and tapped, opened from disk
+// and served: each must show byte for byte what the program itself prints
+// for the same lines in the same second, hold to the rules of the drill,
+// echo every line where it was typed, and ask nothing of the network.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import {
+  Page, artifacts, chromiumAndServer, desktop, fileUrl, goodinput, judge, keep, native, phone, second,
+} from './support.mjs';
+
+const started = chromiumAndServer();
+
+// Plays lines on the page at seconds, each sent by send, and checks the
+// session against the program's own; returns what the page showed.
+async function play(name, { url, seconds, device = desktop, lines, send, offline = false }) {
+  const page = await Page.open(started.browser, url(), seconds, device);
+  try {
+    if (offline) {
+      await page.context.setOffline(true);
+    }
+    for (const line of lines) {
+      await send(page, line);
+    }
+    const shown = await page.transcript();
+    // The program, its input ended where the page waits, prints one more
+    // line break and exits.
+    const ended = `${shown.output}\n`;
+    const own = native(lines, seconds);
+    const where = keep(`${name}.page`, lines, ended);
+    assert.equal(own.status, 0, `${name}: the program's exit status`);
+    assert.ok(ended === own.output,
+      `${name}: the page shows other bytes than the program prints (${where})`);
+    assert.equal(judge(name, lines, ended), '', `${name}: the judge`);
+    assert.deepEqual(shown.echoes, lines.map((line) => `${line}\n`), `${name}: the echoes`);
+    assert.ok(shown.prompted, `${name}: an echo that does not follow a prompt`);
+    assert.equal(shown.textContent, shown.text, `${name}: the transcript holds more than text`);
+    assert.deepEqual([...new Set(shown.elements)].sort(), lines.length ? ['DIV', 'SPAN.echo'] : ['DIV'],
+      `${name}: elements other than lines and echoes`);
+    assert.deepEqual(page.requests, [url(), new URL('brillowen.js', url()).href],
+      `${name}: the requests to load the page`);
+    assert.deepEqual(page.afterload, [], `${name}: requests after the page loaded`);
+    assert.deepEqual(page.errors, [], `${name}: errors on the page`);
+    assert.deepEqual(await page.violations(), [], `${name}: breaches of the security policy`);
+    await page.page.screenshot({ path: path.join(artifacts, `${name}.png`) });
+    return shown;
+  } finally {
+    await page.close();
+  }
+}
+
+const typed = (page, line) => page.type(line);
+// A good player's lines, sent with the buttons: "1" for true, "0" for
+// false, the number of a slot, and Enter at a pause.
+const tapped = (page, line) => page.tap({ T: '1', F: '0' }[line] ?? line);
+const fromdisk = () => fileUrl;
+const served = () => started.server.url;
+
+test('a good player\'s game, with wrong answers and a restart, typed and tapped, from disk and served',
+  async () => {
+    const cases = [
+      { name: 'typed_from_disk', url: fromdisk, send: typed, seconds: second('2026-12-18T10:00:00') },
+      { name: 'tapped_on_a_phone_served', url: served, send: tapped, device: phone, offline: true,
+        seconds: second('2026-12-18T10:00:01') },
+      { name: 'typed_served', url: served, send: typed, offline: true,
+        seconds: second('2027-03-01T16:45:17') },
+      { name: 'tapped_on_a_phone_from_disk', url: fromdisk, send: tapped, device: phone,
+        seconds: second('2026-06-30T07:12:59') },
+    ];
+    for (const c of cases) {
+      const restarts = c.send === typed ? [12] : [];
+      const good = goodinput(c.seconds, 70, [4, 25, 60], restarts);
+      const lines = c.send === tapped ? good.map((line) => ({ T: '1', F: '0' }[line] ?? line)) : good;
+      const shown = await play(c.name, { ...c, lines });
+      assert.match(shown.output, /Win Count of 1\n/, `${c.name}: the game is won`);
+    }
+  });
+
+test('every kind of line is shown and sent as typed', async () => {
+  const lines = ['t', ' T', '', 'R', 'r', 'f', '1', '0', 'T and more', 'TRUE', '\tT', 'é', '\u{1F3B5} music',
+    'F', 'caf\u00e9 au lait', 'F   ', 'x'.repeat(300)];
+  await play('every_kind_of_line', { url: fromdisk, send: typed, lines,
+    seconds: second('2026-12-18T11:30:00') });
+});
+
+test('an empty session shows the first prompt and nothing else', async () => {
+  await play('no_answer', { url: served, send: typed, lines: [], seconds: second('2026-12-18T12:00:00') });
+});
+
+test('a line of 5,000 characters is read in pieces as the program reads it', async () => {
+  const lines = ['T'.repeat(5000), 'F', '', 'T'];
+  const shown = await play('line_of_5000', { url: fromdisk, send: (page, line) => page.paste(line),
+    lines, seconds: second('2026-12-18T13:14:15') });
+  // Pieces of 2055, 2055 and 891 characters answer three prompts, each
+  // other line one, and one more prompt waits: seven reads in all.
+  const prompts = shown.output.match(/>> |\(OK\?\) /g) ?? [];
+  assert.equal(prompts.length, 7);
+});
+
+test('an answer holding markup and script is shown as text and never run', async () => {
+  const lines = ['<img src=x onerror="window.brillowenRan=1">', '<script>window.brillowenRan=2</script>',
+    '&lt;b&gt;bold&lt;/b&gt; <b>bold</b>', '"><svg onload="window.brillowenRan=3">'];
+  for (const url of [fromdisk, served]) {
+    const page = await Page.open(started.browser, url(), second('2026-12-18T14:00:00'));
+    try {
+      for (const line of lines) {
+        await page.type(line);
+      }
+      const shown = await page.transcript();
+      assert.deepEqual(shown.echoes, lines.map((line) => `${line}\n`));
+      assert.equal(await page.page.evaluate(() => window.brillowenRan), undefined);
+      assert.equal(await page.page.locator('#transcript img, #transcript script, #transcript svg,' +
+        ' #transcript b').count(), 0);
+      assert.deepEqual(page.afterload, []);
+    } finally {
+      await page.close();
+    }
+  }
+  await play('markup_answers', { url: served, send: typed, lines, seconds: second('2026-12-18T14:00:00') });
+});

@@ -1,0 +1,256 @@
+// Test support for the web page's browser tests: Chromium driven by
+// playwright-core, the page opened from disk or served on 127.0.0.1 with
+// its clock fixed, the program itself played the same input in the same
+// second under faketime, the good player's input and the transcript
+// judge. The paths come from the environment that CTest gives each test.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { after, before } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+function setting(name) {
+  const value = process.env[name];
+  if (!value) {
+    throw new Error(`${name} is not set: run the browser tests through ctest (the web preset)`);
+  }
+  return value;
+}
+
+export const pageDir = setting('BRILLOWEN_PAGE_DIR');
+export const artifacts = setting('BRILLOWEN_ARTIFACTS');
+
+// A phone held upright: 360 CSS pixels wide, touch, the mobile viewport.
+export const phone = {
+  viewport: { width: 360, height: 740 },
+  deviceScaleFactor: 2,
+  isMobile: true,
+  hasTouch: true,
+};
+export const desktop = { viewport: { width: 1280, height: 800 } };
+
+// Headless Chromium, without the background connections it would make to
+// the network on its own.
+export function launch() {
+  return chromium.launch({
+    executablePath: setting('BRILLOWEN_CHROMIUM'),
+    args: [
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-gpu',
+      '--no-first-run',
+    ],
+  });
+}
+
+// Starts Chromium and the page's server before the tests of a file, and
+// stops them after; the object returned holds them as browser and server.
+export function chromiumAndServer() {
+  const started = {};
+  before(async () => {
+    started.browser = await launch();
+    started.server = await serve();
+  });
+  after(async () => {
+    await started.browser?.close();
+    await started.server?.stop();
+  });
+  return started;
+}
+
+// Serves the page's folder on 127.0.0.1, as any static host would; stop()
+// ends it.
+export async function serve() {
+  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript' };
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+    const file = path.join(pageDir, name);
+    if (name.includes('/') || !fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'text/plain' });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    stop: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+// The page opened from disk.
+export const fileUrl = pathToFileURL(path.join(pageDir, 'index.html')).href;
+
+// A whole second, as the program's clock reads it, from a date and time
+// in UTC.
+export function second(when) {
+  return Date.parse(`${when}Z`) / 1000;
+}
+
+// The page in a fresh context of browser, opened at url with its clock
+// fixed at seconds and waiting for the first answer. It records every
+// request, every error and every breach of its security policy.
+export class Page {
+  static async open(browser, url, seconds, device = desktop) {
+    const context = await browser.newContext(device);
+    const page = await context.newPage();
+    const opened = new Page(context, page);
+    await page.clock.setFixedTime(seconds * 1000);
+    await page.addInitScript(() => {
+      window.brillowenViolations = [];
+      document.addEventListener('securitypolicyviolation', (event) => {
+        window.brillowenViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
+      });
+    });
+    await page.goto(url);
+    opened.loaded = true;
+    await opened.waiting();
+    return opened;
+  }
+
+  constructor(context, page) {
+    this.context = context;
+    this.page = page;
+    this.loaded = false;
+    this.requests = [];
+    this.afterload = [];
+    this.errors = [];
+    this.refused = [];
+    page.on('request', (request) => {
+      (this.loaded ? this.afterload : this.requests).push(request.url());
+    });
+    page.on('requestfailed', (request) => {
+      this.refused.push(`${request.url()} ${request.failure().errorText}`);
+    });
+    page.on('pageerror', (error) => this.errors.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') {
+        this.errors.push(message.text());
+      }
+    });
+  }
+
+  // Waits until the drill waits for a line.
+  async waiting() {
+    await this.page.waitForSelector('#transcript[aria-busy="false"]', { state: 'attached' });
+  }
+
+  // Types line into the focused field, as a child at a keyboard would,
+  // and presses Enter.
+  async type(line) {
+    await this.page.keyboard.type(line);
+    await this.page.keyboard.press('Enter');
+    await this.waiting();
+  }
+
+  // Puts line into the field at once, as a paste would, and presses Enter.
+  async paste(line) {
+    await this.page.locator('#answer').fill(line);
+    await this.page.keyboard.press('Enter');
+    await this.waiting();
+  }
+
+  // Sends line with a tap on its button: 0 to 3, or Enter for an empty
+  // line.
+  async tap(line) {
+    const button = line === '' ? 'Enter' : line;
+    await this.page.getByRole('button', { name: button, exact: true }).tap();
+    await this.waiting();
+  }
+
+  // What the transcript shows: output, the text the drill printed; echoes,
+  // the lines echoed, in order; text, everything shown; and prompted,
+  // whether every echo stands straight after a prompt.
+  transcript() {
+    return this.page.evaluate(() => {
+      const shown = { output: '', text: '', echoes: [], prompted: true, elements: [] };
+      for (const line of document.getElementById('transcript').children) {
+        shown.elements.push(line.tagName);
+        for (const node of line.childNodes) {
+          if (node.nodeType === Node.TEXT_NODE) {
+            shown.output += node.data;
+          } else {
+            shown.elements.push(`${node.tagName}.${node.className}`);
+            shown.echoes.push(node.textContent);
+            shown.prompted &&= /(>> |\(OK\?\) )$/.test(shown.text);
+          }
+          shown.text += node.textContent;
+        }
+      }
+      shown.textContent = document.getElementById('transcript').textContent;
+      return shown;
+    });
+  }
+
+  violations() {
+    return this.page.evaluate(() => window.brillowenViolations);
+  }
+
+  close() {
+    return this.context.close();
+  }
+}
+
+function run(command, args, input) {
+  const ran = spawnSync(command, args, {
+    input,
+    env: { ...process.env, TZ: 'UTC' },
+    maxBuffer: 1 << 28,
+  });
+  if (ran.error) {
+    throw ran.error;
+  }
+  return ran;
+}
+
+// The bytes of lines as the page sends them: each in UTF-8 with its line
+// break.
+export function bytes(lines) {
+  return Buffer.from(lines.map((line) => `${line}\n`).join(''), 'utf8');
+}
+
+// What the program itself prints when it starts at seconds with the lines
+// as its whole standard input, and its exit status.
+export function native(lines, seconds) {
+  const stamp = new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
+  const ran = run(setting('BRILLOWEN_FAKETIME'), ['-f', stamp, setting('BRILLOWEN_NATIVE')],
+    bytes(lines));
+  return { output: ran.stdout.toString('utf8'), status: ran.status };
+}
+
+// The lines a child who knows the glossary answers with in a session that
+// starts at seconds: answers of them, those numbered in wrong answered
+// wrong and those in restarts with "R".
+export function goodinput(seconds, answers, wrong = [], restarts = []) {
+  const ran = run(process.execPath, ['--no-experimental-fetch', setting('BRILLOWEN_GOOD_INPUT'),
+    String(seconds), String(answers), wrong.join(','), restarts.join(',')]);
+  if (ran.status !== 0) {
+    throw new Error(`good_input failed: ${ran.stderr}`);
+  }
+  return ran.stdout.toString('utf8').split('\n').slice(0, -1);
+}
+
+// Keeps a session's input and output in the build tree as name.in and
+// name.transcript; returns where.
+export function keep(name, lines, output) {
+  const base = path.join(artifacts, name);
+  fs.writeFileSync(`${base}.in`, bytes(lines));
+  fs.writeFileSync(`${base}.transcript`, output);
+  return `${base}.in and ${base}.transcript`;
+}
+
+// What the transcript judge says of a session of the lines that printed
+// output: '' when it holds to the rules of the drill.
+export function judge(name, lines, output) {
+  const where = keep(name, lines, output);
+  const base = path.join(artifacts, name);
+  const ran = run(process.execPath, ['--no-experimental-fetch', setting('BRILLOWEN_JUDGE'),
+    `${base}.in`, `${base}.transcript`]);
+  return ran.status === 0 ? '' : `${ran.stderr.toString('utf8')} (the session is in ${where})`;
+}
