@@ -17,6 +17,24 @@ var brillowenPage = (function () {
   var waiting = null;
   // The transcript's last line while it has no line break yet.
   var open = null;
+  // Whether the drill prints while it answers a line just sent.
+  var sending = false;
+  // The transcript holds its lines in blocks of kBlockLines, so that a
+  // line added to a long transcript lays out its own block, not them all.
+  var kBlockLines = 256;
+  var block = null;
+  var blocklines = 0;
+
+  function newline() {
+    if (block === null || blocklines === kBlockLines) {
+      block = document.createElement('div');
+      transcript.appendChild(block);
+      blocklines = 0;
+    }
+    open = document.createElement('div');
+    block.appendChild(open);
+    blocklines += 1;
+  }
 
   // Adds text to the end of the transcript, a line to each element, the
   // line break kept in the text; an echoed answer stands in a span of its
@@ -29,8 +47,7 @@ var brillowenPage = (function () {
         continue;
       }
       if (open === null) {
-        open = document.createElement('div');
-        transcript.appendChild(open);
+        newline();
       }
       if (echo) {
         var span = document.createElement('span');
@@ -44,7 +61,11 @@ var brillowenPage = (function () {
         open = null;
       }
     }
-    // The newest line in view.
+  }
+
+  // Brings the newest line into view. Reading the height lays the page out
+  // at once, so this is done once an answer.
+  function reveal() {
     transcript.scrollTop = transcript.scrollHeight;
   }
 
@@ -61,7 +82,8 @@ var brillowenPage = (function () {
     return head.subarray(0, n);
   }
 
-  // Sends one answer line, as typed, to the drill.
+  // Sends one answer line, as typed, to the drill, which answers it
+  // before this returns when it waits for a line.
   function send(line) {
     append(line + '\n', true);
     sent.push(encoder.encode(line + '\n'));
@@ -69,8 +91,14 @@ var brillowenPage = (function () {
       var read = waiting;
       waiting = null;
       transcript.setAttribute('aria-busy', 'true');
-      read.give(nextpiece(read.room));
+      sending = true;
+      try {
+        read.give(nextpiece(read.room));
+      } finally {
+        sending = false;
+      }
     }
+    reveal();
   }
 
   form.addEventListener('submit', function (event) {
@@ -96,6 +124,9 @@ var brillowenPage = (function () {
     // Shows bytes the drill printed.
     show: function (bytes) {
       append(decoder.decode(bytes, {stream: true}), false);
+      if (!sending) {
+        reveal();
+      }
     },
     // Gives the drill's read its piece of the lines sent, now or once a
     // line has been sent.

@@ -73,18 +73,20 @@ test('on a phone every control is at least 44 pixels square and nothing scrolls 
 
 test('the newest line stays in view as the transcript grows', () =>
   withpage(async (opened) => {
-    for (let n = 0; n < 60; n++) {
+    // Enough answers to fill the screen many times over, and more than
+    // one of the transcript's blocks of lines.
+    for (let n = 0; n < 150; n++) {
       await opened.type(n % 3 === 0 ? 'R' : 'T');
       const view = await opened.page.evaluate(() => {
         const transcript = document.getElementById('transcript');
-        const last = transcript.lastElementChild.getBoundingClientRect();
+        const last = transcript.lastElementChild.lastElementChild.getBoundingClientRect();
         const box = transcript.getBoundingClientRect();
-        return { overflows: transcript.scrollHeight > transcript.clientHeight,
+        return { blocks: transcript.children.length,
           inview: last.top >= box.top && last.bottom <= box.bottom + 1 };
       });
       assert.ok(view.inview, `after ${n + 1} answers the newest line is out of view`);
-      if (n === 59) {
-        assert.ok(view.overflows, 'the transcript never grew past the screen');
+      if (n === 149) {
+        assert.ok(view.blocks > 1, 'the transcript never grew past one block of lines');
       }
     }
   }, { device: phone }));
@@ -97,7 +99,7 @@ test('a tab moves to the next multiple of 8 columns', () =>
       await opened.type(line);
     }
     const columns = await page.evaluate(() => {
-      const lines = [...document.querySelectorAll('#transcript div')];
+      const lines = [...document.querySelectorAll('#transcript > div > div')];
       const slot = lines.findLast((line) => line.textContent.startsWith('\t['));
       const text = slot.firstChild;
       const range = document.createRange();

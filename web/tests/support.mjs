@@ -164,23 +164,27 @@ export class Page {
     await this.waiting();
   }
 
-  // What the transcript shows: output, the text the drill printed; echoes,
-  // the lines echoed, in order; text, everything shown; and prompted,
-  // whether every echo stands straight after a prompt.
+  // What the transcript shows, read from its blocks of lines: output, the
+  // text the drill printed; echoes, the lines echoed, in order; text,
+  // everything shown; prompted, whether every echo stands straight after
+  // a prompt; elements, the tags met; and textContent, all its text.
   transcript() {
     return this.page.evaluate(() => {
       const shown = { output: '', text: '', echoes: [], prompted: true, elements: [] };
-      for (const line of document.getElementById('transcript').children) {
-        shown.elements.push(line.tagName);
-        for (const node of line.childNodes) {
-          if (node.nodeType === Node.TEXT_NODE) {
-            shown.output += node.data;
-          } else {
-            shown.elements.push(`${node.tagName}.${node.className}`);
-            shown.echoes.push(node.textContent);
-            shown.prompted &&= /(>> |\(OK\?\) )$/.test(shown.text);
+      for (const block of document.getElementById('transcript').children) {
+        shown.elements.push(block.tagName);
+        for (const line of block.children) {
+          shown.elements.push(line.tagName);
+          for (const node of line.childNodes) {
+            if (node.nodeType === Node.TEXT_NODE) {
+              shown.output += node.data;
+            } else {
+              shown.elements.push(`${node.tagName}.${node.className}`);
+              shown.echoes.push(node.textContent);
+              shown.prompted &&= /(>> |\(OK\?\) )$/.test(shown.text);
+            }
+            shown.text += node.textContent;
           }
-          shown.text += node.textContent;
         }
       }
       shown.textContent = document.getElementById('transcript').textContent;
