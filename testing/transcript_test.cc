@@ -441,6 +441,8 @@ TEST(Transcript, NamesEachFixedTextThatIsNotThere) {
            "expected the blank after the hyphens:"),
       both("the blank before the right pairing", m, in, swapped(out, "- \n '", "- \n'"),
            "expected the line break and blank before the right pairing:"),
+      both("the line break before the right pairing", m, in, swapped(out, "- \n '", "-  '"),
+           "expected the line break and blank before the right pairing:"),
       both("the term of the right pairing", m, in,
            swapped(out, " 'con sordino' = 'with", " 'con brio' = 'with"),
            "expected the term of the right pairing:"),
@@ -457,6 +459,8 @@ TEST(Transcript, NamesEachFixedTextThatIsNotThere) {
            "expected the line break after the pause after WRONG:"),
       both("the FINAL SCORE line", m, in, swapped(out, "\n***** FINAL", "\n**** FINAL"),
            "expected the FINAL SCORE line:"),
+      both("the line break before FINAL SCORE", m, in,
+           swapped(out, ">> \n***** FINAL", ">> ***** FINAL"), "expected the FINAL SCORE line:"),
       both("the tally's frame in a FINAL SCORE line", m, in,
            swapped(out, "FINAL SCORE: (1/3", "FINAL SCORE: [1/3"),
            "expected the tally's frame in the FINAL SCORE line:"),
@@ -541,6 +545,11 @@ TEST(Transcript, DecidesEveryMeaningShown) {
   EXPECT_EQ(checktranscript("F\n", many.out), "");
   const std::string gaveup = scripted("F\n\n", joined({own(9), own(40)})).out;
 
+  // Entry 14, whose term ends in a blank.
+  const Played blank = scripted("T\n", joined({own(14), own(40)}));
+  EXPECT_EQ(checktranscript("T\n", blank.out, blank.draws), "");
+  EXPECT_EQ(checktranscript("T\n", blank.out), "");
+
   // Entry 21, "fast", with "fast" in three slots, the right one 2.
   const Values fast = joined({truefalses(0), choice(21, 2, 24, 5, 24)});
   const std::string fastin = goodon(fast, 20);
@@ -561,6 +570,9 @@ TEST(Transcript, DecidesEveryMeaningShown) {
       {"a draw that gives up on rejected values", "F\n\n", gaveup, many.draws,
        "a meaning other than that of the drawn entry 30", std::nullopt},
       both("a true/false term of no entry", m, in, swapped(m.out, "'bewegt'", "'bewegd'"),
+           "no term of the glossary"),
+      both("a term without its trailing blank", blank, "T\n",
+           swapped(blank.out, "'" + term(14) + "'", "'l'istesso tempo'"),
            "no term of the glossary"),
       both("a multiple-choice term of no entry", l2, in2,
            swapped(l2.out, "'dolente' =\n", "'dolent' =\n"), "no term of the glossary"),
