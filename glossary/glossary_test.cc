@@ -299,7 +299,14 @@ TEST(GlossaryDraw, OtherTermUsesUpTheValuesThatGiveTheExcludedIndex) {
     std::vector<std::uint32_t> values;  // the last one is for the next draw
     int drawn;
   };
+  // Twenty-five values in a row that give the excluded index 7.
+  std::vector<std::uint32_t> longrun;
+  for (std::uint32_t k = 0; k < 25; ++k) {
+    longrun.push_back(7 + 126 * k);
+  }
+  longrun.insert(longrun.end(), {9, 40});
   const auto cases = std::to_array<Case>({
+      {7, longrun, 9},
       {7, {8, 40}, 8},
       {7, {7, 9, 40}, 9},
       {5, {5, 131, 257, 130, 40}, 4},

@@ -312,16 +312,64 @@ TEST(Binary, EndOfInputAtEveryReadEndsWithStatusZero) {
 }
 
 TEST(Binary, AReadErrorEndsWithStatusOneAndAMessageAfterTheLastLineBreak) {
+  const std::string complaint =
+      "brillowen: cannot read standard input: " + std::string(std::strerror(EISDIR)) + "\n";
   // A directory cannot be read. Both streams share one pipe, so that the
   // order in which they were written shows.
-  Program program({}, "/", Errors::withoutput);
-  const std::optional<int> status = program.finish();
+  Program together({}, "/", Errors::withoutput);
+  std::optional<int> status = together.finish();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-  EXPECT_TRUE(program.transcript().starts_with(kWelcome));
-  EXPECT_TRUE(endswith(program.transcript(), "(1/0)>> \nbrillowen: cannot read standard input: " +
-                                                 std::string(std::strerror(EISDIR)) + "\n"))
-      << program.transcript();
+  EXPECT_TRUE(together.transcript().starts_with(kWelcome));
+  EXPECT_TRUE(endswith(together.transcript(), "(1/0)>> \n" + complaint)) << together.transcript();
+
+  // Apart, the complaint is all of standard error and none of the output.
+  Program apart({}, "/", Errors::apart);
+  status = apart.finish();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+  EXPECT_EQ(apart.errors(), complaint);
+  EXPECT_TRUE(apart.transcript().starts_with(kWelcome));
+  EXPECT_TRUE(endswith(apart.transcript(), "(1/0)>> \n")) << apart.transcript();
+  EXPECT_EQ(checktranscript("", apart.transcript()), "");
+}
+
+// Answer numbers are decimal, with an optional sign: "0x1" and "0X3" read
+// as 0, right only in slot 0, and "+2" as 2. Each is typed where the base
+// decides the verdict: "0x1" in slots 0 and 1, "0X3" in slots 0 and 3,
+// "+2" in slot 2, until every slot has come twice.
+TEST(Binary, ReadsAnswerNumbersAsDecimalsWithASign) {
+  Program program;
+  const KeepOnFailure keep("decimal_answers", program.typed(), program.transcript());
+  std::array<int, 4> seen{};
+  std::string_view typed;
+  std::optional<bool> due;  // whether the number typed last is to be right
+  for (int reads = 0; reads < 400 && *std::min_element(seen.begin(), seen.end()) < 2; ++reads) {
+    const std::string chunk = program.next();
+    ASSERT_TRUE(atprompt(chunk)) << "no prompt came: " << chunk;
+    if (due) {
+      EXPECT_TRUE(chunk.starts_with(*due ? "CORRECT" : "WRONG"))
+          << "\"" << typed << "\": " << chunk;
+      due.reset();
+    }
+    if (!endswith(chunk, "(0,1,2,3)>> ")) {
+      // Level 1 played well, and every pause taken.
+      program.type(goodanswer(chunk));
+      continue;
+    }
+    const int slot = goodanswer(chunk)[0] - '0';
+    ++seen.at(static_cast<std::size_t>(slot));
+    constexpr std::array<std::string_view, 4> kTyped = {"0x1", "0x1", "+2", "0X3"};
+    typed = slot == 0 && seen[0] % 2 == 0 ? "0X3" : kTyped.at(static_cast<std::size_t>(slot));
+    program.type(std::string(typed) + "\n");
+    due = slot == 0 || slot == 2;
+  }
+  EXPECT_GE(*std::min_element(seen.begin(), seen.end()), 2) << "a slot never came twice";
+  program.closeinput();
+  const std::optional<int> status = program.finish();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_EQ(checktranscript(program.typed(), program.transcript()), "");
 }
 
 TEST(Binary, IgnoresItsArguments) {

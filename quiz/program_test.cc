@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "testing/text_mode.h"
 #include "testing/transcript.h"
@@ -82,6 +86,9 @@ TEST(Program, PlaysWholeInputsByTheRules) {
       {"mixed", mixed},
       {"crlf", "T\r\nF\r\n\r\n1\r\nR\r\n0\r\n"},
       {"long_line", std::string(5000, 'T') + "\nF\n"},
+      // 4,110 characters with the line break: two reads of 2055, where
+      // reads of 2054 would take three.
+      {"line_of_4110_characters", std::string(4109, 'T') + "\n"},
       {"ctrl_z", "F\n\n\x1a\nT\nT\n"},
       {"no_last_line_break", "T\nF"},
   });
@@ -95,6 +102,61 @@ TEST(Program, PlaysWholeInputsByTheRules) {
       ADD_FAILURE() << c.name << ": " << keeptranscript(name, c.input, r.out);
     }
   }
+}
+
+// The true/false prompts of a session, each the line it stands on.
+std::vector<std::string> questions(std::string_view out) {
+  std::vector<std::string> found;
+  constexpr std::string_view kPrompt = " (1/0)>> ";
+  for (std::size_t at = out.find(kPrompt); at != std::string_view::npos;
+       at = out.find(kPrompt, at + 1)) {
+    const std::size_t line = out.rfind('\n', at) + 1;
+    found.emplace_back(out.substr(line, at - line));
+  }
+  return found;
+}
+
+// Waits for the clock to pass second, a few seconds at most.
+void waitpast(std::time_t second) {
+  for (int n = 0; n < 400 && std::time(nullptr) <= second; ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// The program seeds its questions with the time in seconds at its start:
+// two starts within one second play the same questions, and starts in
+// different seconds other ones. Twenty restart keys show 21 prompts.
+TEST(Program, TheSecondOfItsStartDecidesItsQuestions) {
+  const std::string block = [] {
+    std::string lines;
+    for (int i = 0; i < 20; ++i) {
+      lines += "R\n";
+    }
+    return lines;
+  }();
+  bool together = false;
+  for (int attempt = 0; attempt < 5 && !together; ++attempt) {
+    // From the start of a second when the last attempt ran across one.
+    const std::time_t from = std::time(nullptr);
+    if (attempt > 0) {
+      waitpast(from);
+    }
+    const std::time_t second = std::time(nullptr);
+    const Ran first = run("program_test_same_second_1", block);
+    const Ran again = run("program_test_same_second_2", block);
+    together = std::time(nullptr) == second;
+    if (together) {
+      ASSERT_EQ(questions(first.out).size(), 21U) << first.out;
+      EXPECT_EQ(questions(again.out), questions(first.out)) << "two starts within one second";
+    }
+  }
+  EXPECT_TRUE(together) << "no two starts came within one second in five attempts";
+
+  const Ran first = run("program_test_other_second_1", block);
+  waitpast(std::time(nullptr));
+  const Ran later = run("program_test_other_second_2", block);
+  ASSERT_EQ(questions(first.out).size(), 21U) << first.out;
+  EXPECT_NE(questions(later.out), questions(first.out)) << "two starts in different seconds";
 }
 
 }  // namespace

@@ -419,6 +419,8 @@ TEST(MultChoice, JudgesTheLeadingNumberOfTheAnswer) {
       {"2 1\n", 2},
       {"+1\n", 1},
       {"01\n", 1},
+      {"0x1\n", 0},
+      {"0X3\n", 0},
       {"\n", 0},
       {"abc\n", 0},
       {"R\n", 0},

@@ -18,6 +18,8 @@ constexpr int kBlockSize = 20;
 constexpr int kPassMark = 90;
 constexpr int kDadWins = 4;
 constexpr int kChoices = 4;
+constexpr int kEntries = 126;         // the glossary's, as the welcome names it
+constexpr std::size_t kHyphens = 22;  // after the tally of a WRONG line
 
 // The pieces successive reads take from input: up to and including a line
 // break, at most kPiece characters, the last one possibly unterminated.
@@ -41,29 +43,48 @@ struct Ended {};
 std::string_view meaningof(int i) { return dic.at(static_cast<std::size_t>(i)).meaning; }
 std::string_view termof(int i) { return dic.at(static_cast<std::size_t>(i)).term; }
 
-// The glossary's terms and meanings, for looking up a text read off the
-// output.
-struct Index {
-  std::unordered_map<std::string_view, int> terms;
-  std::unordered_map<std::string_view, int> meanings;  // how many entries have each
-};
-
-const Index& index() {
-  static const Index built = [] {
-    Index i;
-    for (int k = 0; k < kTerms; ++k) {
-      i.terms.emplace(termof(k), k);
-      ++i.meanings[meaningof(k)];
+// How many entries have each meaning.
+const std::unordered_map<std::string_view, int>& meanings() {
+  static const auto counted = [] {
+    std::unordered_map<std::string_view, int> m;
+    for (int k = 0; k < kEntries; ++k) {
+      ++m[meaningof(k)];
     }
-    return i;
+    return m;
   }();
-  return built;
+  return counted;
 }
 
 // True when an entry other than q has q's own meaning.
-bool shared(int q) { return index().meanings.at(meaningof(q)) > 1; }
+bool shared(int q) { return meanings().at(meaningof(q)) > 1; }
 
 std::string entry(int i) { return "entry " + std::to_string(i); }
+
+// text with every byte outside printable ASCII, and the backslash, as a
+// C escape.
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (u >= ' ' && u <= '~') {
+      out += c;
+    } else {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      constexpr int kNibble = 4;
+      constexpr unsigned kLow = 0xf;
+      out += "\\x";
+      out += kHex[u >> kNibble];
+      out += kHex[u & kLow];
+    }
+  }
+  return out;
+}
 
 class Judge {
  public:
@@ -72,37 +93,67 @@ class Judge {
       : pieces_(pieces(input)), out_(output), draws_(draws) {}
 
   void run() {
-    expect(
-        "Welcome to Brillowen -- software to help you learn 126 music terms\n"
-        "Each Level has 20 questions. (If 90% correct you go to next level)\n"
-        "When your Wincount is 4, Go tell you dad to see the computer screen!\n");
+    // The drill writes line breaks alone; only a text-mode stream adds a CR.
+    const std::size_t cr = out_.find("\r\n");
+    if (cr != std::string_view::npos) {
+      at_ = cr;
+      fail("a CR before a line break");
+    }
+    welcome();
     for (int wins = 1;; ++wins) {
       expect(
           "Level 1:  True and False\n"
           "If the given definition is CORRECT enter 'T' or 't' or '1'\n"
-          "If the given definition is WRONG enter 'F' or 'f' or '0'\n");
+          "If the given definition is WRONG enter 'F' or 'f' or '0'\n",
+          "the Level 1 lines");
       level(&Judge::truefalse);
       expect(
           "Congratulations: LEVEL UP to level 2.\n"
           "Level 2 Multiple Choice\n"
-          "Select the correct answer (0,1,2,3..)\n");
+          "Select the correct answer (0,1,2,3..)\n",
+          "the Level 2 lines");
       level(&Judge::multchoice);
-      expect("Congratulations: You are doing well on the terms.You have a Win Count of " +
-             std::to_string(wins) + "\n\nLet's play Again!\n\n");
-      if (wins == kDadWins) {
-        expect("\t\nGo tell your dad!...............");
-      } else if (rest().starts_with("\t\nGo tell your dad!")) {
-        fail("the parent line on win " + std::to_string(wins));
-      }
-      expect(" (OK?) ");
-      read();
-      expect("\n");
+      gameend(wins);
     }
   }
 
   [[nodiscard]] std::size_t at() const { return at_; }
 
  private:
+  void welcome() {
+    expect("Welcome to Brillowen -- software to help you learn ", "the welcome's first line");
+    figure(kEntries, "the welcome's count of terms");
+    expect(" music terms\n", "the welcome's first line");
+    expect("Each Level has ", "the welcome's second line");
+    figure(kBlockSize, "the welcome's questions in a block");
+    expect(" questions. (If ", "the welcome's second line");
+    figure(kPassMark, "the welcome's pass mark");
+    expect("% correct you go to next level)\n", "the welcome's second line");
+    expect("When your Wincount is ", "the welcome's third line");
+    figure(kDadWins, "the welcome's Win Count for dad");
+    expect(", Go tell you dad to see the computer screen!\n", "the welcome's third line");
+  }
+
+  void gameend(int wins) {
+    expect("Congratulations: You are doing well on the terms.You have a Win Count of ",
+           "the win line");
+    figure(wins, "the win count");
+    expect("\n\n", "the blank line after the win line");
+    expect("Let's play Again!\n", "the play-again line");
+    expect("\n", "the blank line after the play-again line");
+    if (wins == kDadWins) {
+      expect("\t", "the tab before the parent line");
+      expect("\n", "the line break before the parent line");
+      expect("Go tell your dad!...............", "the parent line");
+    } else if (rest().substr(0, rest().find(" (OK?) ")).find("Go tell your dad") !=
+               std::string_view::npos) {
+      fail("the parent line on win " + std::to_string(wins));
+    }
+    expect(" (OK?) ", "the pause after a game");
+    read();
+    expect("\n", "the line break after the pause after a game");
+  }
+
   void level(void (Judge::*question)()) {
     for (;;) {
       for (int i = 0; i < kBlockSize; ++i) {
@@ -122,14 +173,17 @@ class Judge {
     int q = -1;
     int alt = -1;
     if (draws_) {
-      q = take(kTerms);
+      q = take(kEntries);
       alt = take(2) == 1 ? q : other(q);
     }
-    const int shown = term("' = '", q);
-    const std::string_view m = meaning("' (1/0)>> ");
+    expect("'", "the quote before a true/false prompt's term");
+    const int shown = term(q);
+    expect("' = '", "the ' = ' of a true/false prompt");
+    const std::string_view m = meaning();
     if (draws_ && m != meaningof(alt)) {
       fail("a meaning other than that of the drawn " + entry(alt));
     }
+    expect("' (1/0)>> ", "the end of a true/false prompt");
     const std::string answer = read();
     if (answer[0] == 'R') {
       report();
@@ -151,50 +205,58 @@ class Judge {
     int q = -1;
     int corr = -1;
     if (draws_) {
-      q = take(kTerms);
+      q = take(kEntries);
       corr = take(kChoices);
     }
-    q = term("' =\n", q);
+    expect("'", "the quote before a multiple-choice term");
+    q = term(q);
+    expect("' =\n", "the end of a multiple-choice term's line");
     int marked = -1;
     for (int k = 0; k < kChoices; ++k) {
-      const std::string slot = "slot " + std::to_string(k);
-      expect("\t[" + std::to_string(k) + "]");
-      const bool right = rest().starts_with("'");
-      if (right && marked >= 0) {
-        fail("a second right slot");
-      }
-      if (draws_ && right != (k == corr)) {
-        fail(slot + (right ? " marked right" : " marked wrong") +
-             " where the right slot drawn is " + std::to_string(corr));
-      }
-      if (right) {
+      if (slot(k, q, corr, marked >= 0)) {
         marked = k;
-        expect("'");
-        if (meaning("' =\n") != meaningof(q)) {
-          fail("the right slot without the term's own meaning");
-        }
-        continue;
-      }
-      expect(" '");
-      const std::string_view m = meaning("' =\n");
-      if (m == meaningof(q) && !shared(q)) {
-        fail("the term's own meaning in a wrong slot");
-      }
-      if (draws_) {
-        const int alt = other(q);
-        if (m != meaningof(alt)) {
-          fail(slot + ": a meaning other than that of the drawn " + entry(alt));
-        }
       }
     }
     if (marked < 0) {
       fail("no right slot");
     }
-    expect("(0,1,2,3)>> ");
+    expect("(0,1,2,3)>> ", "the multiple-choice prompt");
     const std::string answer = read();
     constexpr int kDecimal = 10;
     const long user = std::strtol(answer.c_str(), nullptr, kDecimal);
     message(q, user == marked);
+  }
+
+  // Slot k of the multiple-choice question about q, whose right slot was
+  // drawn as corr (-1 when not known); marked tells whether an earlier
+  // slot was marked right. True when this one is.
+  bool slot(int k, int q, int corr, bool marked) {
+    const std::string name = "slot " + std::to_string(k);
+    expect("\t[" + std::to_string(k) + "]", "the tab and number of " + name);
+    const bool right = rest().starts_with("'");
+    if (right && marked) {
+      fail("a second right slot");
+    }
+    if (draws_ && right != (k == corr)) {
+      fail(name + (right ? " marked right" : " marked wrong") + " where the right slot drawn is " +
+           std::to_string(corr));
+    }
+    expect(right ? "'" : " '", "the blank and quote of a wrong slot");
+    const std::string_view m = meaning();
+    if (right && m != meaningof(q)) {
+      fail("the right slot without the term's own meaning");
+    }
+    if (!right && m == meaningof(q) && !shared(q)) {
+      fail("the term's own meaning in a wrong slot");
+    }
+    if (!right && draws_) {
+      const int alt = other(q);
+      if (m != meaningof(alt)) {
+        fail(name + ": a meaning other than that of the drawn " + entry(alt));
+      }
+    }
+    expect("' =\n", "the end of a slot's line");
+    return right;
   }
 
   // The verdict on an answer to the question about q, right or not.
@@ -208,96 +270,103 @@ class Judge {
     }
     if (right) {
       ++right_;
-      expect("CORRECT ");
-      tally();
-      expect("\n\n");
+      expect("CORRECT ", "CORRECT");
+      tally("CORRECT line");
+      expect("\n\n", "the blank line after CORRECT");
       return;
     }
-    expect("WRONG ");
-    tally();
-    expect(" ---------------------- \n '" + std::string(termof(q)) + "' = '" +
-           std::string(meaningof(q)) + "' (OK?) ");
+    expect("WRONG ", "WRONG");
+    tally("WRONG line");
+    expect(" ", "the blank before the hyphens");
+    const std::size_t hyphens = std::min(rest().find_first_not_of('-'), rest().size());
+    if (hyphens != kHyphens) {
+      fail("the hyphens after WRONG: " + std::to_string(hyphens) + " where the rules give " +
+           std::to_string(kHyphens));
+    }
+    at_ += hyphens;
+    expect(" ", "the blank after the hyphens");
+    expect("\n '", "the line break and blank before the right pairing");
+    expect(termof(q), "the term of the right pairing");
+    expect("' = '", "the ' = ' of the right pairing");
+    expect(meaningof(q), "the meaning of the right pairing");
+    expect("' (OK?) ", "the pause after WRONG");
     read();
-    expect("\n");
+    expect("\n", "the line break after the pause after WRONG");
   }
 
   // The block report; true when the block passed.
   bool report() {
-    expect("\n***** FINAL SCORE: ");
-    tally();
-    expect(" ***** \n Restarting...\n");
+    expect("\n***** FINAL SCORE: ", "the FINAL SCORE line");
+    tally("FINAL SCORE line");
+    expect(" ***** \n", "the end of the FINAL SCORE line");
+    expect(" Restarting...\n", "the Restarting line");
     const bool passed = asked_ > 0 && right_ * 100 / asked_ >= kPassMark;
     asked_ = right_ = 0;
     return passed;
   }
 
-  // The tally printed here: it must be a possible one, fit its percentage,
-  // and be the one the answers so far give.
-  void tally() {
-    expect("(");
-    const int right = number();
-    expect("/");
-    const int asked = number();
-    expect(" : ");
-    const int percent = number();
-    expect("%)");
-    const std::string printed = std::to_string(right) + "/" + std::to_string(asked);
-    if (right > asked || asked > kBlockSize) {
-      fail("impossible tally " + printed);
-    }
-    if (percent != (asked == 0 ? 0 : right * 100 / asked)) {
-      fail("a percentage that does not fit the tally " + printed);
-    }
-    if (right != right_ || asked != asked_) {
-      fail("the tally " + printed + " where the answers give " + std::to_string(right_) + "/" +
-           std::to_string(asked_));
-    }
+  // The tally of the line named, as the answers so far give it.
+  void tally(const std::string& line) {
+    const std::string frame = "the tally's frame in the " + line;
+    expect("(", frame);
+    figure(right_, "the right count in the " + line);
+    expect("/", frame);
+    figure(asked_, "the asked count in the " + line);
+    expect(" : ", frame);
+    figure(asked_ == 0 ? 0 : right_ * 100 / asked_, "the percentage in the " + line);
+    expect("%)", frame);
   }
 
-  // The decimal number standing here.
-  int number() {
-    constexpr std::size_t kDigits = 9;
+  // The decimal number due here, as the drill prints it: its digits and
+  // nothing else.
+  void figure(int due, const std::string& what) {
+    const std::string digits = std::to_string(due);
     const std::string_view r = rest();
     const std::size_t n = std::min(r.find_first_not_of("0123456789"), r.size());
-    if (n == 0 || n > kDigits) {
-      fail("no number");
+    if (r.substr(0, n) != digits) {
+      fail(what + ": " + (n == 0 ? "none" : std::string(r.substr(0, n))) +
+           " where the rules give " + digits);
     }
     at_ += n;
-    return std::stoi(std::string(r.substr(0, n)));
   }
 
-  // The entry whose term stands quoted here, followed by after (which no
-  // term holds); it must be drawn when drawn is an entry.
-  int term(std::string_view after, int drawn) {
-    expect("'");
-    const std::size_t end = rest().find(after);
-    if (end == std::string_view::npos) {
-      fail("no end of a term");
+  // The longest text of an entry's (read by textof) that stands here
+  // followed by a quote; -1 when none does.
+  [[nodiscard]] int quoted(std::string_view (*textof)(int)) const {
+    const std::string_view r = rest();
+    int found = -1;
+    for (int k = 0; k < kEntries; ++k) {
+      const std::string_view t = textof(k);
+      if (r.starts_with(t) && r.substr(t.size()).starts_with("'") &&
+          (found < 0 || t.size() > textof(found).size())) {
+        found = k;
+      }
     }
-    const auto found = index().terms.find(rest().substr(0, end));
-    if (found == index().terms.end()) {
+    return found;
+  }
+
+  // The entry whose term stands here before a quote; it must be drawn when
+  // drawn is an entry.
+  int term(int drawn) {
+    const int found = quoted(termof);
+    if (found < 0) {
       fail("no term of the glossary");
     }
-    if (drawn >= 0 && found->second != drawn) {
-      fail("the term of " + entry(found->second) + " where the draws give " + entry(drawn));
+    if (drawn >= 0 && found != drawn) {
+      fail("the term of " + entry(found) + " where the draws give " + entry(drawn));
     }
-    at_ += end + after.size();
-    return found->second;
+    at_ += termof(found).size();
+    return found;
   }
 
-  // The glossary meaning standing here, followed by after (which no
-  // meaning holds).
-  std::string_view meaning(std::string_view after) {
-    const std::size_t end = rest().find(after);
-    if (end == std::string_view::npos) {
-      fail("no end of a meaning");
-    }
-    const std::string_view m = rest().substr(0, end);
-    if (!index().meanings.contains(m)) {
+  // The glossary meaning standing here before a quote.
+  std::string_view meaning() {
+    const int found = quoted(meaningof);
+    if (found < 0) {
       fail("no meaning of the glossary");
     }
-    at_ += end + after.size();
-    return m;
+    at_ += meaningof(found).size();
+    return meaningof(found);
   }
 
   // The next draw, modulo n.
@@ -312,9 +381,9 @@ class Judge {
   // The next draw of an entry other than q; each value that gives q is
   // used up. It ends, since every value is taken from a finite list.
   int other(int q) {
-    int i = take(kTerms);
+    int i = take(kEntries);
     while (i == q) {
-      i = take(kTerms);
+      i = take(kEntries);
     }
     return i;
   }
@@ -323,7 +392,7 @@ class Judge {
   // single line break, and every value drawn must have been used.
   std::string read() {
     if (next_ == pieces_.size()) {
-      expect("\n");
+      expect("\n", "the line break after the end of input");
       if (at_ != out_.size()) {
         fail("output after the end of input");
       }
@@ -336,9 +405,10 @@ class Judge {
     return pieces_[next_++];
   }
 
-  void expect(std::string_view text) {
+  // The fixed text named what.
+  void expect(std::string_view text, std::string_view what) {
     if (!rest().starts_with(text)) {
-      fail("expected \"" + std::string(text) + "\"");
+      fail("expected " + std::string(what) + ": \"" + escaped(text) + "\"");
     }
     at_ += text.size();
   }
@@ -369,34 +439,10 @@ std::string judge(std::string_view input, std::string_view output,
     const std::size_t at = judge.at();
     const std::size_t from = at > kContext ? at - kContext : 0;
     return std::string(m.what()) + " at byte " + std::to_string(at) + ", after \"" +
-           std::string(output.substr(from, at - from)) + "\", before \"" +
-           std::string(output.substr(at, kContext)) + "\"";
+           escaped(output.substr(from, at - from)) + "\", before \"" +
+           escaped(output.substr(at, kContext)) + "\"";
   }
   return "unreachable";
-}
-
-// text with every byte outside printable ASCII, and the backslash, as a
-// C escape.
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else if (u >= ' ' && u <= '~') {
-      out += c;
-    } else {
-      constexpr std::string_view kHex = "0123456789abcdef";
-      constexpr int kNibble = 4;
-      constexpr unsigned kLow = 0xf;
-      out += "\\x";
-      out += kHex[u >> kNibble];
-      out += kHex[u & kLow];
-    }
-  }
-  return out;
 }
 
 }  // namespace

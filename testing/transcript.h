@@ -17,15 +17,19 @@ namespace brillowen {
 // meanings and right slot each prompt must show, the verdict on every
 // answer, the tallies and reports, levels, wins, and a single line break
 // after the input ends, by which time every value drawn must have been
-// used. Every printed tally must also hold 0 <= right <= asked <= 20 and
-// fit its percentage. Returns "" when all holds, else what broke and where.
+// used. Every figure printed (the welcome's, each tally's, the win count)
+// must be the one the rules and the answers so far give, digit for digit,
+// and every line break a line feed alone, without a CR. Returns "" when
+// all holds, else what broke and where: each check has a reason of its
+// own, and a fixed text that is not there is named ("expected the pause
+// after WRONG: ...").
 std::string checktranscript(std::string_view input, std::string_view output,
                             std::span<const std::uint32_t> draws);
 
 // As above for a session whose draws cannot be seen, such as the built
 // program's: the term and meanings of each prompt and its right slot are
 // read off the output, and must be the glossary's, with the term's own
-// meaning in no wrong slot. When a true/false prompt shows a meaning equal
+// meaning in the right slot and in no wrong slot. When a true/false prompt shows a meaning equal
 // to the term's own, which may be another entry's, the verdict printed is
 // taken as the one the drill decided.
 std::string checktranscript(std::string_view input, std::string_view output);

@@ -144,10 +144,22 @@ TEST(Transcript, AcceptsWhatTheDrillPrints) {
     EXPECT_EQ(checktranscript(input, p.out), "");
     EXPECT_NE(p.out.find(kLevel2), std::string::npos);
   }
+
+  // Answer numbers read as decimals with a sign: "0x1" and "0X3" are 0,
+  // right in slot 0 only, and "+2" is 2.
+  const Values numbers =
+      joined({truefalses(0), choice(50, 0, 1, 2, 3), choice(51, 1, 2, 3, 4), choice(52, 3, 4, 5, 6),
+              choice(53, 0, 5, 6, 7), choice(54, 2, 6, 7, 8), choice(55, 1, 7, 8, 9)});
+  const std::string hex = goodon(numbers, 20) + "0x1\n0x1\n\n0X3\n\n0X3\n+2\n";
+  const Played p = scripted(hex, numbers);
+  EXPECT_EQ(checktranscript(hex, p.out, p.draws), "");
+  EXPECT_EQ(checktranscript(hex, p.out), "");
+  EXPECT_NE(p.out.find("CORRECT (3/5 : 60%)"), std::string::npos) << p.out;
 }
 
-// A forged or broken session, and why each judge must turn it down; an
-// empty reason is any, and no reason says the output alone cannot show it.
+// A forged or broken session, and why each judge must turn it down: its
+// verdict must start with the reason given; an empty reason is any, and
+// no reason says the output alone cannot show it.
 struct Forgery {
   const char* what;
   std::string input;
@@ -157,15 +169,82 @@ struct Forgery {
   std::optional<std::string_view> byoutput;
 };
 
+// A forgery that both judges turn down for one reason.
+Forgery both(const char* what, const Played& real, std::string_view input, std::string out,
+             std::string_view reason) {
+  return {what, std::string(input), std::move(out), real.draws, reason, reason};
+}
+
+// text with the first occurrence of from (the last, with fromend) made
+// to; "" when from is not there, which fails the row it is in.
+std::string swapped(std::string text, std::string_view from, std::string_view to,
+                    bool fromend = false) {
+  const std::size_t at = fromend ? text.rfind(from) : text.find(from);
+  if (at == std::string::npos) {
+    return "";
+  }
+  return text.replace(at, from.size(), to);
+}
+
 // Every forgery stands for a drill that breaks a rule, and each must be
 // turned down for the rule it breaks.
+void expectrefused(const std::vector<Forgery>& cases) {
+  for (const Forgery& c : cases) {
+    ASSERT_FALSE(c.out.empty()) << c.what << ": the text to forge is not in the session";
+    const Verdicts v = judged(c.input, c.out, c.draws);
+    EXPECT_NE(v.recorded, "") << c.what << ", judged with the draws";
+    EXPECT_TRUE(v.recorded.starts_with(c.recorded))
+        << c.what << ", judged with the draws: " << v.recorded;
+    if (c.byoutput) {
+      EXPECT_NE(v.byoutput, "") << c.what << ", judged off the output";
+      EXPECT_TRUE(v.byoutput.starts_with(*c.byoutput))
+          << c.what << ", judged off the output: " << v.byoutput;
+    }
+  }
+}
+
+// Real sessions for the forgeries to start from, each judged good first.
+struct Sessions {
+  // Three right true/false answers.
+  std::string threein = "T\nF\nT\n";
+  Played three;
+  // A right answer, a wrong one with its pause, the restart key, a right
+  // answer: a CORRECT, a WRONG and a FINAL SCORE line, each with figures
+  // of its own.
+  std::string mixedin = "T\nT\n\nR\nT\n";
+  Played mixed;
+  // A good Level 1 block and the first question of Level 2, whose right
+  // slot is 1.
+  Values level2values = joined({truefalses(0), choice(50, 1, 0, 2, 3)});
+  std::string level2in;
+  Played level2;
+  // Five games won, each without a failed block.
+  Values fivevalues = games(5);
+  std::string fivein;
+  Played five;
+
+  Sessions() {
+    three = scripted(threein, joined({own(5), other(9, 30), own(12), own(40)}));
+    mixed = scripted(mixedin, joined({own(5), other(9, 30), own(12), own(40), own(60)}));
+    level2in = goodon(level2values, 20);
+    level2 = scripted(level2in, level2values);
+    fivein = goodon(fivevalues, 205);
+    five = scripted(fivein, fivevalues);
+    for (const auto& [input, p] : {std::pair{threein, &three}, std::pair{mixedin, &mixed},
+                                   std::pair{level2in, &level2}, std::pair{fivein, &five}}) {
+      EXPECT_EQ(checktranscript(input, p->out, p->draws), "");
+      EXPECT_EQ(checktranscript(input, p->out), "");
+    }
+  }
+};
+
 TEST(Transcript, RejectsWhatTheDrillWouldNotPrint) {
+  const Sessions s;
   std::vector<Forgery> cases;
 
   // Three right answers; the session is cut after two for a forged end.
-  const Values three = joined({own(5), other(9, 30), own(12), own(40)});
-  const Played real = scripted("T\nF\nT\n", three);
-  const Played cut = scripted("T\nF\n", three);
+  const Played& real = s.three;
+  const Played cut = scripted("T\nF\n", real.draws);
   cases.push_back({"a real output, one answer changed", "T\nT\nT\n", real.out, real.draws,
                    "CORRECT where the answer is wrong", "CORRECT where the answer is wrong"});
   cases.push_back(
@@ -173,18 +252,11 @@ TEST(Transcript, RejectsWhatTheDrillWouldNotPrint) {
        cut.out.substr(0, cut.out.size() - 1) + "WRONG (2/3 : 66%) ---------------------- \n '" +
            term(12) + "' = '" + meaning(12) + "' (OK?) \n",
        cut.draws, "WRONG where the answer is right", "WRONG where the answer is right"});
-  std::string beyond = real.out;
-  beyond.replace(beyond.find("(1/1 : 100%)"), 12, "(2/1 : 200%)");
-  cases.push_back({"a tally beyond its bounds", "T\nF\nT\n", beyond, real.draws,
-                   "impossible tally 2/1", "impossible tally 2/1"});
-  std::string percent = real.out;
-  percent.replace(percent.find("(2/2 : 100%)"), 12, "(2/2 : 99%)");
-  cases.push_back({"a percentage off its tally", "T\nF\nT\n", percent, real.draws,
-                   "a percentage that does not fit", "a percentage that does not fit"});
   cases.push_back({"output after the end", "T\nF\nT\n", real.out + "x", real.draws,
                    "output after the end of input", "output after the end of input"});
   cases.push_back({"no last line break", "T\nF\nT\n", real.out.substr(0, real.out.size() - 1),
-                   real.draws, "expected \"\n\"", "expected \"\n\""});
+                   real.draws, "expected the line break after the end of input:",
+                   "expected the line break after the end of input:"});
   cases.push_back({"an answer never read", "T\nF\nT\nT\n", real.out, real.draws, "", ""});
   cases.push_back({"an answer read twice", "T\nF\n", real.out, real.draws, "", ""});
   cases.push_back({"a value drawn beyond the rules", "T\nF\nT\n", real.out,
@@ -210,7 +282,8 @@ TEST(Transcript, RejectsWhatTheDrillWouldNotPrint) {
                    equal, "CORRECT where the answer is wrong", std::nullopt});
 
   // A failed block of 17 out of 20 followed by the next level, as a drill
-  // with a pass mark of 85 would print it.
+  // with a pass mark of 85 would print it, and as one would that counts a
+  // right answer too many and so reports a pass.
   const Values block = truefalses(0);
   const std::string seventeen = goodon(joined({block, own(60)}), 23, {0, 2, 4});
   const Played failed = scripted(seventeen, joined({block, own(60)}));
@@ -219,63 +292,331 @@ TEST(Transcript, RejectsWhatTheDrillWouldNotPrint) {
                            "' =\n\t[1] '" + meaning(1) + "' =\n\t[2] '" + meaning(2) +
                            "' =\n\t[3] '" + meaning(3) + "' =\n(0,1,2,3)>> \n";
   ASSERT_NE(failed.out.find("(17/20 : 85%)"), std::string::npos);
-  cases.push_back({"the next level after a block at 85%", seventeen, at85,
-                   joined({block, choice(60, 0, 1, 2, 3)}), "the level ends after a failed block",
-                   "the level ends after a failed block"});
+  EXPECT_EQ(checktranscript(seventeen, failed.out, failed.draws), "");
+  EXPECT_EQ(checktranscript(seventeen, failed.out), "");
+  const Values onlevel2 = joined({block, choice(60, 0, 1, 2, 3)});
+  cases.push_back({"the next level after a block at 85%", seventeen, at85, onlevel2,
+                   "the level ends after a failed block", "the level ends after a failed block"});
+  cases.push_back({"a block report that counts 18 right where 17 were", seventeen,
+                   swapped(at85, "(17/20 : 85%)", "(18/20 : 90%)", true), onlevel2,
+                   "the right count in the FINAL SCORE line: 18 where the rules give 17",
+                   "the right count in the FINAL SCORE line: 18 where the rules give 17"});
 
   // The first question of Level 2, its slots forged.
-  const Values level2 = joined({block, choice(50, 1, 0, 2, 3)});
-  const std::string passing = goodon(level2, 20);
-  const Played atlevel2 = scripted(passing, level2);
-  std::string ownwrong = atlevel2.out;
-  ownwrong.replace(ownwrong.rfind(meaning(0)), meaning(0).size(), meaning(50));
-  cases.push_back({"the term's own meaning in a wrong slot", passing, ownwrong, level2,
+  const Played& atlevel2 = s.level2;
+  const std::string& passing = s.level2in;
+  const Values& level2 = s.level2values;
+  cases.push_back({"the term's own meaning in a wrong slot", passing,
+                   swapped(atlevel2.out, meaning(0), meaning(50), true), level2,
                    "the term's own meaning in a wrong slot",
                    "the term's own meaning in a wrong slot"});
-  std::string tworight = atlevel2.out;
-  tworight.replace(tworight.rfind("\t[2] '"), 6, "\t[2]'");
-  cases.push_back({"a second right slot", passing, tworight, level2, "a second right slot",
-                   "a second right slot"});
-  std::string moved = atlevel2.out;
-  moved.replace(moved.rfind("\t[0] '"), 6, "\t[0]'");
-  moved.replace(moved.rfind("\t[1]'"), 5, "\t[1] '");
-  cases.push_back({"the right slot marked on another slot", passing, moved, level2,
-                   "slot 0 marked right where the right slot drawn is 1",
-                   "the right slot without the term's own meaning"});
+  cases.push_back({"a second right slot", passing, swapped(atlevel2.out, "\t[2] '", "\t[2]'", true),
+                   level2, "a second right slot", "a second right slot"});
+  cases.push_back(
+      {"the right slot marked on another slot", passing,
+       swapped(swapped(atlevel2.out, "\t[0] '", "\t[0]'", true), "\t[1]'", "\t[1] '", true), level2,
+       "slot 0 marked right where the right slot drawn is 1",
+       "the right slot without the term's own meaning"});
   cases.push_back({"the wrong slots drawn last to first", passing,
                    scripted(passing, joined({block, choice(50, 1, 3, 2, 0)})).out, level2,
                    "slot 0: a meaning other than that of the drawn entry 0", std::nullopt});
 
   // Five games, the parent line forged onto the fifth win.
-  const Values five = games(5);
-  const std::string fivewins = goodon(five, 205);
-  const Played won = scripted(fivewins, five);
-  std::string parent = won.out;
   const std::string fifth = "Win Count of 5\n\nLet's play Again!\n\n";
-  ASSERT_NE(parent.find(fifth), std::string::npos);
-  parent.insert(parent.find(fifth) + fifth.size(), "\t\nGo tell your dad!...............");
-  cases.push_back({"the parent line on the fifth win", fivewins, parent, five,
-                   "the parent line on win 5", "the parent line on win 5"});
+  cases.push_back({"the parent line on the fifth win", s.fivein,
+                   swapped(s.five.out, fifth, fifth + "\t\nGo tell your dad!..............."),
+                   s.five.draws, "the parent line on win 5", "the parent line on win 5"});
 
-  for (const Forgery& c : cases) {
-    ASSERT_FALSE(c.out.empty()) << c.what;
-    const Verdicts v = judged(c.input, c.out, c.draws);
-    EXPECT_NE(v.recorded, "") << c.what << ", judged with the draws";
-    EXPECT_NE(v.recorded.find(c.recorded), std::string::npos)
-        << c.what << ", judged with the draws: " << v.recorded;
-    if (c.byoutput) {
-      EXPECT_NE(v.byoutput, "") << c.what << ", judged off the output";
-      EXPECT_NE(v.byoutput.find(*c.byoutput), std::string::npos)
-          << c.what << ", judged off the output: " << v.byoutput;
-    }
+  expectrefused(cases);
+}
+
+// Each figure printed is decided from the answers and the rules: a forged
+// one is turned down by name, whatever the others say.
+TEST(Transcript, DecidesEveryFigure) {
+  const Sessions s;
+  const Played& m = s.mixed;
+  const std::string& in = s.mixedin;
+  const Played& w = s.three;
+  const std::string& win = s.threein;
+  const std::string& out = m.out;
+  expectrefused({
+      both("the right count of a CORRECT line", m, in,
+           swapped(out, "CORRECT (1/1 : 100%)", "CORRECT (0/1 : 100%)"),
+           "the right count in the CORRECT line: 0 where the rules give 1"),
+      both("a right count with a leading zero", m, in,
+           swapped(out, "CORRECT (1/1 : 100%)", "CORRECT (01/1 : 100%)"),
+           "the right count in the CORRECT line: 01 where the rules give 1"),
+      both("the asked count of a CORRECT line", m, in,
+           swapped(out, "CORRECT (1/1 : 100%)", "CORRECT (1/2 : 100%)"),
+           "the asked count in the CORRECT line: 2 where the rules give 1"),
+      both("the percentage of a CORRECT line", m, in,
+           swapped(out, "CORRECT (1/1 : 100%)", "CORRECT (1/1 : 10%)"),
+           "the percentage in the CORRECT line: 10 where the rules give 100"),
+      both("the right count of a WRONG line", m, in, swapped(out, "(1/2 : 50%)", "(0/2 : 50%)"),
+           "the right count in the WRONG line: 0 where the rules give 1"),
+      both("the asked count of a WRONG line", m, in, swapped(out, "(1/2 : 50%)", "(1/3 : 50%)"),
+           "the asked count in the WRONG line: 3 where the rules give 2"),
+      both("the percentage of a WRONG line", m, in, swapped(out, "(1/2 : 50%)", "(1/2 : 51%)"),
+           "the percentage in the WRONG line: 51 where the rules give 50"),
+      both("the right count of a FINAL SCORE line", m, in,
+           swapped(out, "(1/3 : 33%)", "(2/3 : 33%)"),
+           "the right count in the FINAL SCORE line: 2 where the rules give 1"),
+      both("the asked count of a FINAL SCORE line", m, in,
+           swapped(out, "(1/3 : 33%)", "(1/4 : 33%)"),
+           "the asked count in the FINAL SCORE line: 4 where the rules give 3"),
+      both("the percentage of a FINAL SCORE line", m, in,
+           swapped(out, "(1/3 : 33%)", "(1/3 : 34%)"),
+           "the percentage in the FINAL SCORE line: 34 where the rules give 33"),
+      both("a tally beyond its bounds", m, in,
+           swapped(out, "CORRECT (1/1 : 100%)", "CORRECT (2/1 : 200%)"),
+           "the right count in the CORRECT line: 2 where the rules give 1"),
+      both("the welcome's count of terms", w, win, swapped(w.out, "learn 126", "learn 125"),
+           "the welcome's count of terms: 125 where the rules give 126"),
+      both("the welcome's questions in a block", w, win, swapped(w.out, "has 20", "has 21"),
+           "the welcome's questions in a block: 21 where the rules give 20"),
+      both("the welcome's pass mark", w, win, swapped(w.out, "(If 90%", "(If 85%"),
+           "the welcome's pass mark: 85 where the rules give 90"),
+      both("the welcome's Win Count for dad", w, win,
+           swapped(w.out, "Wincount is 4", "Wincount is 3"),
+           "the welcome's Win Count for dad: 3 where the rules give 4"),
+      both("the first win count", s.five, s.fivein,
+           swapped(s.five.out, "Win Count of 1\n", "Win Count of 2\n"),
+           "the win count: 2 where the rules give 1"),
+      both("the fourth win count", s.five, s.fivein,
+           swapped(s.five.out, "Win Count of 4\n", "Win Count of 04\n"),
+           "the win count: 04 where the rules give 4"),
+  });
+}
+
+// Each fixed text of the drill, one byte of it forged, is turned down by
+// its name.
+TEST(Transcript, NamesEachFixedTextThatIsNotThere) {
+  const Sessions s;
+  const Played& m = s.mixed;
+  const std::string& in = s.mixedin;
+  const std::string& out = m.out;
+  const Played& w = s.three;
+  const Played& l2 = s.level2;
+  const Played& f = s.five;
+  const std::string dad = "Win Count of 4\n\nLet's play Again!\n\n\t\nGo tell your dad!";
+  expectrefused({
+      both("the welcome's first line", w, s.threein, swapped(w.out, "Brillowen", "Brilowen"),
+           "expected the welcome's first line:"),
+      both("the end of the welcome's first line", w, s.threein,
+           swapped(w.out, "music terms\n", "music terms \n"), "expected the welcome's first line:"),
+      both("the welcome's second line", w, s.threein, swapped(w.out, "Each Level", "Each level"),
+           "expected the welcome's second line:"),
+      both("the end of the welcome's second line", w, s.threein,
+           swapped(w.out, "next level)\n", "next level) \n"),
+           "expected the welcome's second line:"),
+      both("the welcome's third line", w, s.threein,
+           swapped(w.out, "Go tell you dad", "Go tell your dad"),
+           "expected the welcome's third line:"),
+      both("the Level 1 lines", w, s.threein, swapped(w.out, "Level 1:  True", "Level 1: True"),
+           "expected the Level 1 lines:"),
+      both("the quote before a true/false term", m, in,
+           swapped(out, "\n'bewegt' = '", "\nbewegt' = '"),
+           "expected the quote before a true/false prompt's term:"),
+      both("the ' = ' of a true/false prompt", m, in, swapped(out, "'bewegt' = '", "'bewegt' ='"),
+           "expected the ' = ' of a true/false prompt:"),
+      both("the end of a true/false prompt", m, in, swapped(out, "' (1/0)>> ", "' (1/0) >> "),
+           "expected the end of a true/false prompt:"),
+      both("the tally's frame in a CORRECT line", m, in,
+           swapped(out, "(1/1 : 100%)", "(1/1 - 100%)"),
+           "expected the tally's frame in the CORRECT line:"),
+      both("the blank line after CORRECT", m, in,
+           swapped(out, "(1/1 : 100%)\n\n'", "(1/1 : 100%)\n'"),
+           "expected the blank line after CORRECT:"),
+      both("the tally's frame in a WRONG line", m, in, swapped(out, "(1/2 : 50%)", "(1/2 : 50% )"),
+           "expected the tally's frame in the WRONG line:"),
+      both("the blank before the hyphens", m, in, swapped(out, "50%) -", "50%)-"),
+           "expected the blank before the hyphens:"),
+      both("21 hyphens after WRONG", m, in,
+           swapped(out, " ---------------------- ", " --------------------- "),
+           "the hyphens after WRONG: 21 where the rules give 22"),
+      both("23 hyphens after WRONG", m, in,
+           swapped(out, " ---------------------- ", " ----------------------- "),
+           "the hyphens after WRONG: 23 where the rules give 22"),
+      both("the blank after the hyphens", m, in, swapped(out, "- \n '", "-\n '"),
+           "expected the blank after the hyphens:"),
+      both("the blank before the right pairing", m, in, swapped(out, "- \n '", "- \n'"),
+           "expected the line break and blank before the right pairing:"),
+      both("the line break before the right pairing", m, in, swapped(out, "- \n '", "-  '"),
+           "expected the line break and blank before the right pairing:"),
+      both("the term of the right pairing", m, in,
+           swapped(out, " 'con sordino' = 'with", " 'con brio' = 'with"),
+           "expected the term of the right pairing:"),
+      both("the ' = ' of the right pairing", m, in,
+           swapped(out, "con sordino' = 'with", "con sordino' =  'with"),
+           "expected the ' = ' of the right pairing:"),
+      both("the meaning of the right pairing", m, in,
+           swapped(out, "'with the mute' (OK?)", "'120-168 fast' (OK?)"),
+           "expected the meaning of the right pairing:"),
+      both("the pause after WRONG", m, in, swapped(out, "' (OK?) \n", "' (OK?)\n"),
+           "expected the pause after WRONG:"),
+      both("the line break after the pause after WRONG", m, in,
+           swapped(out, "(OK?) \n'", "(OK?) '"),
+           "expected the line break after the pause after WRONG:"),
+      both("the FINAL SCORE line", m, in, swapped(out, "\n***** FINAL", "\n**** FINAL"),
+           "expected the FINAL SCORE line:"),
+      both("the line break before FINAL SCORE", m, in,
+           swapped(out, ">> \n***** FINAL", ">> ***** FINAL"), "expected the FINAL SCORE line:"),
+      both("the tally's frame in a FINAL SCORE line", m, in,
+           swapped(out, "FINAL SCORE: (1/3", "FINAL SCORE: [1/3"),
+           "expected the tally's frame in the FINAL SCORE line:"),
+      both("the end of the FINAL SCORE line", m, in, swapped(out, "%) ***** \n", "%) *****\n"),
+           "expected the end of the FINAL SCORE line:"),
+      both("the Restarting line", m, in, swapped(out, " Restarting...\n", " Restarting..\n"),
+           "expected the Restarting line:"),
+      both("the Level 2 lines", l2, s.level2in,
+           swapped(l2.out, "Level 2 Multiple Choice", "Level 2 Multiple choice"),
+           "expected the Level 2 lines:"),
+      both("the quote before a multiple-choice term", l2, s.level2in,
+           swapped(l2.out, "..)\n'", "..)\n"), "expected the quote before a multiple-choice term:"),
+      both("the end of a multiple-choice term's line", l2, s.level2in,
+           swapped(l2.out, "'dolente' =\n", "'dolente' = \n"),
+           "expected the end of a multiple-choice term's line:"),
+      both("the tab of a slot", l2, s.level2in, swapped(l2.out, "\n\t[0]", "\n [0]", true),
+           "expected the tab and number of slot 0:"),
+      both("the number of a slot", l2, s.level2in, swapped(l2.out, "\t[2]", "\t[3]", true),
+           "expected the tab and number of slot 2:"),
+      both("the blank and quote of a wrong slot", l2, s.level2in,
+           swapped(l2.out, "\t[3] '", "\t[3]  '", true),
+           "expected the blank and quote of a wrong slot:"),
+      both("the end of a wrong slot's line", l2, s.level2in,
+           swapped(l2.out, "' =\n\t[1]", "'=\n\t[1]", true), "expected the end of a slot's line:"),
+      both("the end of the right slot's line", l2, s.level2in,
+           swapped(l2.out, "' =\n\t[2]", "' =\t[2]", true), "expected the end of a slot's line:"),
+      both("the multiple-choice prompt", l2, s.level2in,
+           swapped(l2.out, "(0,1,2,3)>> ", "(0,1,2,3) >> ", true),
+           "expected the multiple-choice prompt:"),
+      both("the win line", f, s.fivein, swapped(f.out, "terms.You have", "terms. You have"),
+           "expected the win line:"),
+      both("the blank line after the win line", f, s.fivein,
+           swapped(f.out, "Count of 1\n\nLet's", "Count of 1\nLet's"),
+           "expected the blank line after the win line:"),
+      both("the play-again line", f, s.fivein, swapped(f.out, "play Again!", "play again!"),
+           "expected the play-again line:"),
+      both("the blank line after the play-again line", f, s.fivein,
+           swapped(f.out, "Again!\n\n (OK?)", "Again!\n (OK?)"),
+           "expected the blank line after the play-again line:"),
+      both("the tab before the parent line", f, s.fivein,
+           swapped(f.out, dad, "Win Count of 4\n\nLet's play Again!\n\n \nGo tell your dad!"),
+           "expected the tab before the parent line:"),
+      both("no parent line on the fourth win", f, s.fivein,
+           swapped(f.out, "\t\nGo tell your dad!...............", ""),
+           "expected the tab before the parent line:"),
+      both("the line break before the parent line", f, s.fivein,
+           swapped(f.out, dad, "Win Count of 4\n\nLet's play Again!\n\n\t Go tell your dad!"),
+           "expected the line break before the parent line:"),
+      both("the parent line", f, s.fivein,
+           swapped(f.out, "dad!............... (OK?)", "dad!.............. (OK?)"),
+           "expected the parent line:"),
+      both("the pause after a game", f, s.fivein,
+           swapped(f.out, "\n (OK?) \nLevel 1", "\n (OK?)\nLevel 1"),
+           "expected the pause after a game:"),
+      both("the line break after the pause after a game", f, s.fivein,
+           swapped(f.out, "(OK?) \nLevel 1", "(OK?) Level 1"),
+           "expected the line break after the pause after a game:"),
+  });
+}
+
+// Every meaning shown is a glossary meaning, and the one its place calls
+// for: the drawn entry's where the draws are known, the term's own in the
+// right slot.
+TEST(Transcript, DecidesEveryMeaningShown) {
+  const Sessions s;
+  const Played& m = s.mixed;
+  const std::string& in = s.mixedin;
+  const Played& l2 = s.level2;
+  const std::string& in2 = s.level2in;
+  const Values& v2 = s.level2values;
+
+  // Entry 9 with another entry's meaning, its own drawn after rejected
+  // values many times over; and that other entry's value lost, as by a
+  // draw that gives up after a few rejected values.
+  Values rejecting = {9, 0};
+  for (int k = 0; k < 25; ++k) {
+    rejecting.push_back(9 + 126U * static_cast<std::uint32_t>(k));
   }
-  // The real sessions the forgeries start from are good.
-  for (const auto& [input, p] :
-       {std::pair{std::string("T\nF\nT\n"), real}, std::pair{std::string("T\nF\n"), cut},
-        std::pair{seventeen, failed}, std::pair{passing, atlevel2}, std::pair{fivewins, won}}) {
-    EXPECT_EQ(checktranscript(input, p.out, p.draws), "");
-    EXPECT_EQ(checktranscript(input, p.out), "");
-  }
+  rejecting = joined({rejecting, {30}, own(40)});
+  const Played many = scripted("F\n", rejecting);
+  EXPECT_EQ(checktranscript("F\n", many.out, many.draws), "");
+  EXPECT_EQ(checktranscript("F\n", many.out), "");
+  const std::string gaveup = scripted("F\n\n", joined({own(9), own(40)})).out;
+
+  // Entry 14, whose term ends in a blank.
+  const Played blank = scripted("T\n", joined({own(14), own(40)}));
+  EXPECT_EQ(checktranscript("T\n", blank.out, blank.draws), "");
+  EXPECT_EQ(checktranscript("T\n", blank.out), "");
+
+  // Entry 21, "fast", with "fast" in three slots, the right one 2.
+  const Values fast = joined({truefalses(0), choice(21, 2, 24, 5, 24)});
+  const std::string fastin = goodon(fast, 20);
+  const Played threefast = scripted(fastin, fast);
+
+  expectrefused({
+      both("a true/false meaning of no entry", m, in,
+           swapped(m.out, "'moving; agitated'", "'moving, agitated'"),
+           "no meaning of the glossary"),
+      both("a true/false meaning cut short", m, in,
+           swapped(m.out, "'moving; agitated'", "'moving;'"), "no meaning of the glossary"),
+      {"a true/false prompt with another meaning than its own drawn", in,
+       swapped(m.out, "'moving; agitated'", "'" + meaning(30) + "'"), m.draws,
+       "a meaning other than that of the drawn entry 5", "CORRECT where the answer is wrong"},
+      {"a true/false prompt with another meaning than the other entry drawn", in,
+       swapped(m.out, "'" + meaning(30) + "'", "'" + meaning(31) + "'"), m.draws,
+       "a meaning other than that of the drawn entry 30", std::nullopt},
+      {"a draw that gives up on rejected values", "F\n\n", gaveup, many.draws,
+       "a meaning other than that of the drawn entry 30", std::nullopt},
+      both("a true/false term of no entry", m, in, swapped(m.out, "'bewegt'", "'bewegd'"),
+           "no term of the glossary"),
+      both("a term without its trailing blank", blank, "T\n",
+           swapped(blank.out, "'" + term(14) + "'", "'l'istesso tempo'"),
+           "no term of the glossary"),
+      both("a multiple-choice term of no entry", l2, in2,
+           swapped(l2.out, "'dolente' =\n", "'dolent' =\n"), "no term of the glossary"),
+      both("a wrong slot's meaning of no entry", l2, in2,
+           swapped(l2.out, "'" + meaning(0) + "'", "'becoming quick'", true),
+           "no meaning of the glossary"),
+      both("the right slot's meaning of no entry", l2, in2,
+           swapped(l2.out, "]'sad'", "]'sad!'", true), "no meaning of the glossary"),
+      both("the right slot with another entry's meaning", l2, in2,
+           swapped(l2.out, "]'sad'", "]'and'", true),
+           "the right slot without the term's own meaning"),
+      {"a wrong slot with another meaning than the one drawn", in2,
+       swapped(l2.out, "'" + meaning(2) + "'", "'" + meaning(7) + "'", true), v2,
+       "slot 2: a meaning other than that of the drawn entry 2", std::nullopt},
+      {"no right slot where the term's meaning is shared", fastin,
+       swapped(threefast.out, "\t[2]'fast'", "\t[2] 'fast'", true), threefast.draws,
+       "slot 2 marked wrong where the right slot drawn is 2", "no right slot"},
+  });
+}
+
+// Natively the drill writes a line break as a line feed alone.
+TEST(Transcript, RefusesACarriageReturnBeforeAnyLineBreak) {
+  const Sessions s;
+  const Played& m = s.mixed;
+  const std::string& out = m.out;
+  expectrefused({
+      both("a CR before the first line break", m, s.mixedin,
+           swapped(out, "music terms\n", "music terms\r\n"), "a CR before a line break"),
+      both("a CR before a line break in the middle", m, s.mixedin,
+           swapped(out, "with the mute' (OK?) \n", "with the mute' (OK?) \r\n"),
+           "a CR before a line break"),
+      both("a CR before the last line break", m, s.mixedin, out.substr(0, out.size() - 1) + "\r\n",
+           "a CR before a line break"),
+      both(
+          "every line break as CR LF", m, s.mixedin,
+          [&] {
+            std::string all;
+            for (const char c : out) {
+              all += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            }
+            return all;
+          }(),
+          "a CR before a line break"),
+  });
 }
 
 // The fuzzer's seed sessions, played as it plays them, are good sessions

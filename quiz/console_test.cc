@@ -1,0 +1,121 @@
+#include "quiz/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "quiz/quiz_flow.h"
+#include "testing/transcript.h"
+
+#if defined(BRILLOWEN_HAVE_FOPENCOOKIE) || defined(BRILLOWEN_HAVE_FUNOPEN)
+#include <sys/types.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#endif
+
+namespace brillowen {
+namespace {
+
+#if defined(BRILLOWEN_HAVE_FOPENCOOKIE) || defined(BRILLOWEN_HAVE_FUNOPEN)
+
+// What a stream of the C library's with a read function of the test's own
+// does: it hands out text in its first read, which leaves errno at stale,
+// then every read fails, setting errno to failure (0: leaving it alone).
+struct Failing {
+  std::string text;
+  int stale;
+  int failure;
+  bool given = false;
+};
+
+long readfailing(void* cookie, char* buffer, std::size_t size) {
+  Failing& f = *static_cast<Failing*>(cookie);
+  if (!f.given && !f.text.empty()) {
+    f.given = true;
+    const std::size_t n = std::min(size, f.text.size());
+    std::copy_n(f.text.data(), n, buffer);
+    errno = f.stale;
+    return static_cast<long>(n);
+  }
+  if (f.failure != 0) {
+    errno = f.failure;
+  }
+  return -1;
+}
+
+std::FILE* openfailing(Failing& f) {
+#ifdef BRILLOWEN_HAVE_FOPENCOOKIE
+  cookie_io_functions_t io{};
+  io.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+    return readfailing(cookie, buffer, size);
+  };
+  return fopencookie(&f, "r", io);
+#else
+  return funopen(
+      &f,
+      [](void* cookie, char* buffer, int size) {
+        return static_cast<int>(readfailing(cookie, buffer, static_cast<std::size_t>(size)));
+      },
+      nullptr, nullptr, nullptr);
+#endif
+}
+
+struct Closer {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, Closer>;
+
+// Everything written to file so far.
+std::string contents(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  std::array<char, 4096> buffer{};
+  for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;) {
+    text.append(buffer.data(), n);
+  }
+  return text;
+}
+
+// A failed read of standard input is a failure whatever errno holds: one
+// that sets no errno, or leaves the one an earlier call set, is reported
+// as an input/output error, never taken for the end of the input.
+TEST(StdConsole, AFailedReadEndsPlayWithStatusOneAndItsError) {
+  struct Case {
+    const char* what;
+    std::string text;  // read before the failure
+    int stale;         // errno as the earlier calls leave it
+    int failure;       // errno as the failed read sets it
+    int reported;
+  };
+  const auto cases = std::to_array<Case>({
+      {"a failure at the first read that sets no errno", "", ENOENT, 0, EIO},
+      {"a failure that sets no errno after a read that set one", "T\n", ENOENT, 0, EIO},
+      {"a failure that sets errno", "T\n", ENOENT, EPERM, EPERM},
+  });
+  for (const Case& c : cases) {
+    Failing f{c.text, c.stale, c.failure};
+    const File in(openfailing(f));
+    const File out(std::tmpfile());
+    const File err(std::tmpfile());
+    ASSERT_TRUE(in && out && err) << c.what;
+    StdConsole console(in.get(), out.get(), err.get());
+    errno = c.stale;
+    EXPECT_EQ(play(console, 1), 1) << c.what;
+    EXPECT_EQ(contents(err.get()), "brillowen: cannot read standard input: " +
+                                       std::string(std::strerror(c.reported)) + "\n")
+        << c.what;
+    // Up to the failure, a session like any other, on a fresh line at its end.
+    EXPECT_EQ(checktranscript(c.text, contents(out.get())), "") << c.what;
+  }
+}
+
+#endif  // BRILLOWEN_HAVE_FOPENCOOKIE || BRILLOWEN_HAVE_FUNOPEN
+
+}  // namespace
+}  // namespace brillowen
