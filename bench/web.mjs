@@ -22,7 +22,7 @@
 //
 //   node bench/web.mjs [--pairs N] [--answers N] [--session N]
 //
-//   --pairs N     pairs of runs (default 5)
+//   --pairs N     pairs of runs (default 7)
 //   --answers N   answers timed at the start and at the end (default 200)
 //   --session N   answers of the long session (default 10000)
 //
@@ -51,7 +51,7 @@ function usage(status) {
   process.exit(status);
 }
 
-const options = { pairs: 5, answers: 200, session: 10000 };
+const options = { pairs: 7, answers: 200, session: 10000 };
 const args = process.argv.slice(2);
 while (args.length > 0) {
   const name = args.shift();

@@ -19,21 +19,32 @@ var brillowenPage = (function () {
   var open = null;
   // Whether the drill prints while it answers a line just sent.
   var sending = false;
-  // The transcript holds its lines in blocks of kBlockLines, so that a
-  // line added to a long transcript lays out its own block, not them all.
-  var kBlockLines = 256;
+  // The transcript holds its lines in blocks of kBlockLines, and those in
+  // sections of kSectionBlocks: a line added lays out and paints its own
+  // block and section, and the browser skips every past section while it
+  // is out of view, so that an answer late in a long session takes no
+  // longer than the first. The newest section is never skipped, so that
+  // its height is always known where the newest line is brought into
+  // view.
+  var kBlockLines = 128;
+  var kSectionBlocks = 16;
+  var section = null;
   var block = null;
-  var blocklines = 0;
 
   function newline() {
-    if (block === null || blocklines === kBlockLines) {
+    if (block === null || block.childElementCount === kBlockLines) {
+      if (section === null || section.childElementCount === kSectionBlocks) {
+        if (section !== null) {
+          section.className = 'past';
+        }
+        section = document.createElement('div');
+        transcript.appendChild(section);
+      }
       block = document.createElement('div');
-      transcript.appendChild(block);
-      blocklines = 0;
+      section.appendChild(block);
     }
     open = document.createElement('div');
     block.appendChild(open);
-    blocklines += 1;
   }
 
   // Adds text to the end of the transcript, a line to each element, the

@@ -73,22 +73,35 @@ test('on a phone every control is at least 44 pixels square and nothing scrolls 
 
 test('the newest line stays in view as the transcript grows', () =>
   withpage(async (opened) => {
-    // Enough answers to fill the screen many times over, and more than
-    // one of the transcript's blocks of lines.
-    for (let n = 0; n < 150; n++) {
+    // Typed answers first, then, sent straight from the page's form, enough
+    // to fill the screen many times over and more than one section of
+    // the transcript's blocks of lines.
+    const inview = () => opened.page.evaluate(() => {
+      const transcript = document.getElementById('transcript');
+      const last = transcript.querySelector(':scope > div:last-child > div:last-child > div:last-child');
+      const box = transcript.getBoundingClientRect();
+      const line = last.getBoundingClientRect();
+      return { sections: transcript.children.length,
+        inview: line.top >= box.top && line.bottom <= box.bottom + 1 };
+    });
+    for (let n = 0; n < 30; n++) {
       await opened.type(n % 3 === 0 ? 'R' : 'T');
-      const view = await opened.page.evaluate(() => {
-        const transcript = document.getElementById('transcript');
-        const last = transcript.lastElementChild.lastElementChild.getBoundingClientRect();
-        const box = transcript.getBoundingClientRect();
-        return { blocks: transcript.children.length,
-          inview: last.top >= box.top && last.bottom <= box.bottom + 1 };
-      });
-      assert.ok(view.inview, `after ${n + 1} answers the newest line is out of view`);
-      if (n === 149) {
-        assert.ok(view.blocks > 1, 'the transcript never grew past one block of lines');
-      }
+      assert.ok((await inview()).inview, `after ${n + 1} typed answers the newest line is out of view`);
     }
+    let view;
+    for (let n = 0; n < 20; n++) {
+      await opened.page.evaluate(async () => {
+        const form = document.getElementById('answer-form');
+        for (let k = 0; k < 50; k++) {
+          document.getElementById('answer').value = k % 3 === 0 ? 'R' : 'T';
+          form.requestSubmit();
+        }
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      });
+      view = await inview();
+      assert.ok(view.inview, `after ${50 * (n + 1)} more answers the newest line is out of view`);
+    }
+    assert.ok(view.sections > 1, 'the transcript never grew past one section');
   }, { device: phone }));
 
 test('a tab moves to the next multiple of 8 columns', () =>
@@ -99,7 +112,7 @@ test('a tab moves to the next multiple of 8 columns', () =>
       await opened.type(line);
     }
     const columns = await page.evaluate(() => {
-      const lines = [...document.querySelectorAll('#transcript > div > div')];
+      const lines = [...document.querySelectorAll('#transcript > div > div > div')];
       const slot = lines.findLast((line) => line.textContent.startsWith('\t['));
       const text = slot.firstChild;
       const range = document.createRange();
@@ -158,7 +171,8 @@ test('the security policy allows only the page\'s own script, WebAssembly and it
       .getAttribute('content');
     assert.match(policy, /^default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; img-src data:; base-uri 'none'; form-action 'none'$/);
     // The page's own style applies under it.
-    assert.equal(await page.locator('#transcript').evaluate((t) => getComputedStyle(t).tabSize), '8');
+    assert.equal(await page.locator('#transcript').evaluate((t) => getComputedStyle(t).whiteSpace),
+      'pre-wrap');
     assert.deepEqual(await opened.violations(), []);
     // Script, style and requests of anyone else's are refused.
     await page.evaluate(() => {

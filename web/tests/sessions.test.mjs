@@ -36,8 +36,8 @@ async function play(name, { url, seconds, device = desktop, lines, send, offline
     assert.deepEqual(shown.echoes, lines.map((line) => `${line}\n`), `${name}: the echoes`);
     assert.ok(shown.prompted, `${name}: an echo that does not follow a prompt`);
     assert.equal(shown.textContent, shown.text, `${name}: the transcript holds more than text`);
-    assert.deepEqual([...new Set(shown.elements)].sort(), lines.length ? ['DIV', 'SPAN.echo'] : ['DIV'],
-      `${name}: elements other than lines and echoes`);
+    assert.deepEqual(shown.elements.filter((e) => !['DIV', 'DIV.past', 'SPAN.echo'].includes(e)), [],
+      `${name}: elements other than lines, their blocks and sections, and echoes`);
     assert.deepEqual(page.requests, [url(), new URL('brillowen.js', url()).href],
       `${name}: the requests to load the page`);
     assert.deepEqual(page.afterload, [], `${name}: requests after the page loaded`);
@@ -88,14 +88,14 @@ test('an empty session shows the first prompt and nothing else', async () => {
   await play('no_answer', { url: served, send: typed, lines: [], seconds: second('2026-12-18T12:00:00') });
 });
 
-test('a line of 5,000 characters is read in pieces as the program reads it', async () => {
-  const lines = ['T'.repeat(5000), 'F', '', 'T'];
-  const shown = await play('line_of_5000', { url: fromdisk, send: (page, line) => page.paste(line),
+test('lines of 5,000 and 4,110 characters are read in pieces as the program reads them', async () => {
+  const lines = ['T'.repeat(5000), 'T'.repeat(4109), 'F', '', 'T'];
+  const shown = await play('long_lines', { url: fromdisk, send: (page, line) => page.paste(line),
     lines, seconds: second('2026-12-18T13:14:15') });
-  // Pieces of 2055, 2055 and 891 characters answer three prompts, each
-  // other line one, and one more prompt waits: seven reads in all.
+  // Pieces of 2055, 2055 and 891 characters, then two of 2055, answer five
+  // prompts; each other line one, and one more prompt waits: nine reads.
   const prompts = shown.output.match(/>> |\(OK\?\) /g) ?? [];
-  assert.equal(prompts.length, 7);
+  assert.equal(prompts.length, 9);
 });
 
 test('an answer holding markup and script is shown as text and never run', async () => {

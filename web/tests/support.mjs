@@ -138,7 +138,7 @@ export class Page {
 
   // Waits until the drill waits for a line.
   async waiting() {
-    await this.page.waitForSelector('#transcript[aria-busy="false"]', { state: 'attached' });
+    await this.page.waitForSelector('#transcript[aria-busy="false"]', { state: 'attached', timeout: 10000 });
   }
 
   // Types line into the focused field, as a child at a keyboard would,
@@ -164,27 +164,26 @@ export class Page {
     await this.waiting();
   }
 
-  // What the transcript shows, read from its blocks of lines: output, the
+  // What the transcript shows, read from its sections of blocks of lines
+  // (the text of anything else would be missing from text): output, the
   // text the drill printed; echoes, the lines echoed, in order; text,
   // everything shown; prompted, whether every echo stands straight after
   // a prompt; elements, the tags met; and textContent, all its text.
   transcript() {
     return this.page.evaluate(() => {
       const shown = { output: '', text: '', echoes: [], prompted: true, elements: [] };
-      for (const block of document.getElementById('transcript').children) {
-        shown.elements.push(block.tagName);
-        for (const line of block.children) {
-          shown.elements.push(line.tagName);
-          for (const node of line.childNodes) {
-            if (node.nodeType === Node.TEXT_NODE) {
-              shown.output += node.data;
-            } else {
-              shown.elements.push(`${node.tagName}.${node.className}`);
-              shown.echoes.push(node.textContent);
-              shown.prompted &&= /(>> |\(OK\?\) )$/.test(shown.text);
-            }
-            shown.text += node.textContent;
+      const transcript = document.getElementById('transcript');
+      shown.elements = [...transcript.querySelectorAll('*')].map((e) =>
+        (e.className ? `${e.tagName}.${e.className}` : e.tagName));
+      for (const line of transcript.querySelectorAll(':scope > div > div > div')) {
+        for (const node of line.childNodes) {
+          if (node.nodeType === Node.TEXT_NODE) {
+            shown.output += node.data;
+          } else {
+            shown.echoes.push(node.textContent);
+            shown.prompted &&= /(>> |\(OK\?\) )$/.test(shown.text);
           }
+          shown.text += node.textContent;
         }
       }
       shown.textContent = document.getElementById('transcript').textContent;
