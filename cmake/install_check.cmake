@@ -1,6 +1,6 @@
 # Installs the build tree BUILD into a fresh prefix PREFIX, checks that the
-# program and its manual page land there, and runs the installed program
-# far enough to see its welcome.
+# program, its manual page, guide and licence land there, and runs the
+# installed program far enough to see its welcome.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -8,7 +8,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-foreach(file ${PROGRAM} share/man/man6/brillowen.6)
+foreach(file ${PROGRAM} share/man/man6/brillowen.6 share/doc/brillowen/README
+             share/doc/brillowen/LICENSE)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()

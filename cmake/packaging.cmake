@@ -1,45 +1,62 @@
 # What is installed beside the program, and the packages CPack makes of it:
 # a .tar.gz and a .deb for Linux, a .zip for Windows and one for the web.
-set(page ${PROJECT_SOURCE_DIR}/doc/brillowen.6)
+# Each holds the player's guide and the manual in the form that fits it
+# (cmake/docs.cmake writes them into doc/ of the build tree).
+include(${PROJECT_SOURCE_DIR}/cmake/docs.cmake)
 set(to_file ${PROJECT_SOURCE_DIR}/cmake/to_file.cmake)
 
 if(EMSCRIPTEN)
-  # The page, its script and the licence, which web/ installs.
+  # Beside the page and its script, which web/ installs.
+  install(FILES ${docs}/guide-web.txt DESTINATION . RENAME README.txt)
+  install(FILES ${docs}/LICENSE.txt DESTINATION .)
 elseif(WIN32)
   # Everything at the top of the folder, in the forms Windows opens.
-  install(FILES README.md DESTINATION . RENAME README.txt)
-  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+  install(FILES ${docs}/guide-windows.txt DESTINATION . RENAME README.txt)
+  install(FILES ${docs}/LICENSE.txt DESTINATION .)
   if(MANDOC)
+    set(page ${docs}/brillowen-windows.6)
+    set(template ${PROJECT_SOURCE_DIR}/doc/manual.html.in)
     add_custom_command(OUTPUT brillowen.html
-                       COMMAND ${CMAKE_COMMAND} -DCOMMAND=${MANDOC}|-T|html -DINPUT=${page}
-                               -DOUTPUT=brillowen.html -P ${to_file}
-                       DEPENDS ${page} VERBATIM)
+                       COMMAND ${CMAKE_COMMAND} -D MANDOC=${MANDOC} -D PAGE=${page}
+                               -D TEMPLATE=${template} -D VERSION=${PROJECT_VERSION}
+                               -D OUTPUT=brillowen.html -P
+                               ${PROJECT_SOURCE_DIR}/cmake/manual_html.cmake
+                       DEPENDS ${page} ${template} ${PROJECT_SOURCE_DIR}/cmake/manual_html.cmake
+                       VERBATIM)
     add_custom_target(manual_html ALL DEPENDS brillowen.html)
     install(FILES ${PROJECT_BINARY_DIR}/brillowen.html DESTINATION .)
   else()
     message(STATUS "mandoc not found: the manual is not rendered as HTML (Debian package mandoc)")
   endif()
 elseif(BRILLOWEN_DEBIAN_LAYOUT)
-  # Debian's conventions: the manual page compressed, the copyright and
-  # changelog in the package's documentation folder.
+  # Debian's conventions: the manual page, the changelog and any large
+  # document compressed; the copyright beside them.
   find_program(GZIP gzip REQUIRED)
-  set(gzip "${GZIP}|-9|-n|-c")
-  add_custom_command(OUTPUT brillowen.6.gz
-                     COMMAND ${CMAKE_COMMAND} -DCOMMAND=${gzip} -DINPUT=${page}
-                             -DOUTPUT=brillowen.6.gz -P ${to_file}
-                     DEPENDS ${page} VERBATIM)
-  set(changelog ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
-  add_custom_command(OUTPUT changelog.gz
-                     COMMAND ${CMAKE_COMMAND} -DCOMMAND=${gzip} -DINPUT=${changelog}
-                             -DOUTPUT=changelog.gz -P ${to_file}
-                     DEPENDS ${changelog} VERBATIM)
-  add_custom_target(debian_docs ALL DEPENDS brillowen.6.gz changelog.gz)
+  set(compressed "")
+  function(brillowen_gzip from to)
+    add_custom_command(OUTPUT ${to}
+                       COMMAND ${CMAKE_COMMAND} -DCOMMAND=${GZIP}|-9|-n|-c -DINPUT=${from}
+                               -DOUTPUT=${to} -P ${to_file}
+                       DEPENDS ${from} VERBATIM)
+    set(compressed ${compressed} ${PROJECT_BINARY_DIR}/${to} PARENT_SCOPE)
+  endfunction()
+  brillowen_gzip(${docs}/brillowen-debian.6 brillowen.6.gz)
+  brillowen_gzip(${docs}/changelog changelog.gz)
   install(FILES ${PROJECT_BINARY_DIR}/brillowen.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+  install(FILES ${docs}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(debian_guide STREQUAL "README.gz")
+    brillowen_gzip(${docs}/guide-debian.txt README.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/README.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  else()
+    install(FILES ${docs}/guide-debian.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README)
+  endif()
+  add_custom_target(debian_docs ALL DEPENDS ${compressed})
 else()
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${docs}/brillowen-unix.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
+          RENAME brillowen.6)
+  install(FILES ${docs}/guide-unix.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME brillowen)
@@ -63,8 +80,6 @@ else()
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-linux-x86_64)
 endif()
 
-set(BRILLOWEN_MAINTAINER "The Brillowen developers <brillowen@example.org>" CACHE STRING
-    "The maintainer named in the .deb; give a real address before publishing one")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BRILLOWEN_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

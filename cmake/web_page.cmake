@@ -1,6 +1,7 @@
 # Writes the web page INPUT to OUTPUT with its Content-Security-Policy
 # completed: @STYLE_HASH@ becomes the SHA-256 source of the page's one
 # <style> element, so that the policy allows that style and no other.
+cmake_policy(VERSION 3.25)
 file(READ "${INPUT}" page)
 string(FIND "${page}" "<style>" open)
 string(FIND "${page}" "</style>" close)

@@ -1,0 +1,149 @@
+# What a family reads, in the form each kind of package needs, written
+# into doc/ of the build tree when CMake configures it:
+#
+#   guide-KIND.txt   the player's guide (doc/guide.txt) for KIND: windows,
+#                    unix, debian or web; CR LF line ends for windows and
+#                    web, whose guide is opened on Windows
+#   LICENSE.txt      the licence with CR LF line ends
+#   brillowen-KIND.6 the manual page (doc/brillowen.6.in) for KIND:
+#                    windows, unix or debian
+#   changelog, copyright
+#                    the Debian package's, naming BRILLOWEN_MAINTAINER
+set(BRILLOWEN_MAINTAINER "The Brillowen developers <brillowen@example.org>" CACHE STRING
+    "The maintainer every package names; give a real address before publishing one")
+
+set(docs ${PROJECT_BINARY_DIR}/doc)
+set(guide_kinds windows unix debian web)
+set(manual_kinds windows unix debian)
+
+# Writes text to path, or leaves path alone when it holds text already.
+# (The bytes are compared: reading a file as text drops its CRs.)
+function(brillowen_write path text)
+  if(EXISTS ${path})
+    file(READ ${path} old HEX)
+    string(HEX "${text}" new)
+    if(old STREQUAL new)
+      return()
+    endif()
+  endif()
+  file(WRITE ${path} "${text}")
+endfunction()
+
+# Writes the player's guide for kind to path: the lines of doc/guide.txt
+# after a line "::NAMES" whose NAMES hold kind or all, up to the next
+# such line.
+function(brillowen_guide kind path)
+  set(source ${PROJECT_SOURCE_DIR}/doc/guide.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} rest)
+  set(text "")
+  set(keep FALSE)
+  while(NOT rest STREQUAL "")
+    string(FIND "${rest}" "\n" end)
+    if(end EQUAL -1)
+      message(FATAL_ERROR "${source} does not end with a line break")
+    endif()
+    math(EXPR length "${end} + 1")
+    string(SUBSTRING "${rest}" 0 ${length} line)
+    string(SUBSTRING "${rest}" ${length} -1 rest)
+    if(line MATCHES "^::([a-z ]+)\n$")
+      string(REPLACE " " ";" names "${CMAKE_MATCH_1}")
+      if(kind IN_LIST names OR "all" IN_LIST names)
+        set(keep TRUE)
+      else()
+        set(keep FALSE)
+      endif()
+    elseif(keep)
+      string(APPEND text "${line}")
+    endif()
+  endwhile()
+  if(kind STREQUAL "windows" OR kind STREQUAL "web")
+    string(REPLACE "\n" "\r\n" text "${text}")
+  endif()
+  brillowen_write(${path} "${text}")
+endfunction()
+
+foreach(kind ${guide_kinds})
+  brillowen_guide(${kind} ${docs}/guide-${kind}.txt)
+endforeach()
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REPLACE "\n" "\r\n" licence "${licence}")
+brillowen_write(${docs}/LICENSE.txt "${licence}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# Debian asks for documentation of more than 4 kB to be compressed.
+file(SIZE ${docs}/guide-debian.txt size)
+if(size GREATER 4096)
+  set(debian_guide README.gz)
+else()
+  set(debian_guide README)
+endif()
+
+# The words of the manual page that differ from one kind to another.
+set(MAN_COMMAND brillowen)
+set(MAN_STOP "Ctrl-D at the start of a line ends the input, and with it the drill;
+so does closing the terminal.")
+set(MAN_PROMPT "$ brillowen")
+
+set(MAN_START ".PP
+Start it in a terminal with
+.B brillowen
+where it is installed on the path, or with
+.B bin/brillowen
+in the folder that its archive made.")
+set(MAN_FILES ".TP
+.I share/doc/brillowen/README
+The player's guide, below the folder that the program was installed to or
+unpacked in.
+.TP
+.I share/doc/brillowen/LICENSE
+The licence.")
+set(MAN_LICENCE ".IR share/doc/brillowen/LICENSE .")
+configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-unix.6 @ONLY)
+
+set(MAN_START ".PP
+Start it in a terminal with
+.BR brillowen ;
+it is installed as
+.IR /usr/games/brillowen ,
+and
+.I /usr/games
+is on every user's path.")
+set(MAN_FILES ".TP
+.I /usr/share/doc/brillowen/${debian_guide}
+The player's guide.
+.TP
+.I /usr/share/doc/brillowen/copyright
+The licence.")
+set(MAN_LICENCE ".IR /usr/share/doc/brillowen/copyright .")
+configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-debian.6 @ONLY)
+
+set(MAN_COMMAND brillowen.exe)
+set(MAN_START ".PP
+Start it with a double-click on
+.BR brillowen.exe ,
+or by typing
+.B brillowen.exe
+in a Command Prompt in its folder.")
+set(MAN_STOP "Ctrl-Z then Enter at the start of a line ends the input, and with it the
+drill; so does closing its window.
+The console is in text mode: a typed line ends in CR LF and reaches the
+drill as one line break.")
+set(MAN_PROMPT "> brillowen.exe")
+set(MAN_FILES ".TP
+.I README.txt
+The player's guide, beside
+.BR brillowen.exe .
+.TP
+.I LICENSE.txt
+The licence.
+.TP
+.I brillowen.html
+This manual.")
+set(MAN_LICENCE ".IR LICENSE.txt ,
+beside
+.BR brillowen.exe .")
+configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-windows.6 @ONLY)
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${docs}/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${docs}/copyright @ONLY)

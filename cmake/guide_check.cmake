@@ -1,0 +1,57 @@
+# Checks the player's guide GUIDE as a family will open it: plain ASCII
+# text, no Markdown, no line longer than 72 characters, nothing left of
+# its source's package lines, and every line ended by CR LF when CRLF is
+# ON, by LF alone when it is OFF.
+cmake_policy(VERSION 3.25)
+set(faults "")
+
+# The line ends, from the bytes: reading the file as text drops its CRs.
+file(READ "${GUIDE}" hex HEX)
+string(REGEX MATCHALL ".." bytes "${hex}")
+list(JOIN bytes " " spaced)
+foreach(byte 0a 0d)
+  set(found ${bytes})
+  list(FILTER found INCLUDE REGEX "^${byte}$")
+  list(LENGTH found count_${byte})
+endforeach()
+string(REGEX MATCHALL "0d 0a" pairs "${spaced}")
+list(LENGTH pairs crlf)
+set(beyond ${bytes})
+list(FILTER beyond INCLUDE REGEX "^[89a-f]")
+if(beyond)
+  list(APPEND faults "a byte outside ASCII")
+endif()
+if(NOT spaced MATCHES "0a$")
+  list(APPEND faults "it does not end with a line break")
+endif()
+if(CRLF AND NOT (crlf EQUAL count_0a AND crlf EQUAL count_0d))
+  list(APPEND faults "a line break without its CR, or a CR without its line break")
+endif()
+if(NOT CRLF AND NOT count_0d EQUAL 0)
+  list(APPEND faults "a CR")
+endif()
+
+# Each line after a line break, the first one too.
+file(READ "${GUIDE}" text)
+set(text "\n${text}")
+# Markdown's marks: code, emphasis, links, headings and their underlines.
+function(refuse pattern what)
+  if(text MATCHES "${pattern}")
+    set(faults ${faults} "${what}" PARENT_SCOPE)
+  endif()
+endfunction()
+refuse("`" "a backtick, Markdown's code")
+refuse("\\*\\*" "two asterisks, Markdown's bold")
+refuse("\\]\\(" "a Markdown link")
+refuse("\n#" "a Markdown heading")
+refuse("\n(==+|--+)\n" "a line of = or -, a Markdown heading's underline")
+refuse("\n::" "a package line of the guide's source")
+string(REPEAT "[^\n]" 73 long)
+if(text MATCHES "${long}")
+  list(APPEND faults "a line longer than 72 characters")
+endif()
+
+if(faults)
+  list(JOIN faults "\n  " faults)
+  message(FATAL_ERROR "${GUIDE}:\n  ${faults}")
+endif()
