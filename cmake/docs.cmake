@@ -108,7 +108,7 @@ it is installed as
 .IR /usr/games/brillowen ,
 and
 .I /usr/games
-is on every user's path.")
+is on the path of every user but root.")
 set(MAN_FILES ".TP
 .I /usr/share/doc/brillowen/${debian_guide}
 The player's guide.
