@@ -14,6 +14,7 @@ set(BRILLOWEN_MAINTAINER "The Brillowen developers <brillowen@example.org>" CACH
 
 set(docs ${PROJECT_BINARY_DIR}/doc)
 set(guide_kinds windows unix debian web)
+set(crlf_kinds windows web)  # the guides opened on Windows
 set(manual_kinds windows unix debian)
 
 # Writes text to path, or leaves path alone when it holds text already.
@@ -57,7 +58,7 @@ function(brillowen_guide kind path)
       string(APPEND text "${line}")
     endif()
   endwhile()
-  if(kind STREQUAL "windows" OR kind STREQUAL "web")
+  if(kind IN_LIST crlf_kinds)
     string(REPLACE "\n" "\r\n" text "${text}")
   endif()
   brillowen_write(${path} "${text}")

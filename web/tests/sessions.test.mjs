@@ -14,7 +14,8 @@ const started = chromiumAndServer();
 
 // Plays lines on the page at seconds, each sent by send, and checks the
 // session against the program's own; returns what the page showed.
-async function play(name, { url, seconds, device = desktop, lines, send, offline = false }) {
+// Before the page closes, inpage may look at it further.
+async function play(name, { url, seconds, device = desktop, lines, send, offline = false, inpage }) {
   const page = await Page.open(started.browser, url(), seconds, device);
   try {
     if (offline) {
@@ -43,6 +44,7 @@ async function play(name, { url, seconds, device = desktop, lines, send, offline
     assert.deepEqual(page.afterload, [], `${name}: requests after the page loaded`);
     assert.deepEqual(page.errors, [], `${name}: errors on the page`);
     assert.deepEqual(await page.violations(), [], `${name}: breaches of the security policy`);
+    await inpage?.(page);
     await page.page.screenshot({ path: path.join(artifacts, `${name}.png`) });
     return shown;
   } finally {
@@ -51,9 +53,10 @@ async function play(name, { url, seconds, device = desktop, lines, send, offline
 }
 
 const typed = (page, line) => page.type(line);
-// A good player's lines, sent with the buttons: "1" for true, "0" for
+const tapped = (page, line) => page.tap(line);
+// A good player's line as the buttons send it: "1" for true, "0" for
 // false, the number of a slot, and Enter at a pause.
-const tapped = (page, line) => page.tap({ T: '1', F: '0' }[line] ?? line);
+const buttons = (line) => ({ T: '1', F: '0' }[line] ?? line);
 const fromdisk = () => fileUrl;
 const served = () => started.server.url;
 
@@ -71,7 +74,7 @@ test('a good player\'s game, with wrong answers and a restart, typed and tapped,
     for (const c of cases) {
       const restarts = c.send === typed ? [12] : [];
       const good = goodinput(c.seconds, 70, [4, 25, 60], restarts);
-      const lines = c.send === tapped ? good.map((line) => ({ T: '1', F: '0' }[line] ?? line)) : good;
+      const lines = c.send === tapped ? good.map(buttons) : good;
       const shown = await play(c.name, { ...c, lines });
       assert.match(shown.output, /Win Count of 1\n/, `${c.name}: the game is won`);
     }
@@ -101,21 +104,12 @@ test('lines of 5,000 and 4,110 characters are read in pieces as the program read
 test('an answer holding markup and script is shown as text and never run', async () => {
   const lines = ['<img src=x onerror="window.brillowenRan=1">', '<script>window.brillowenRan=2</script>',
     '&lt;b&gt;bold&lt;/b&gt; <b>bold</b>', '"><svg onload="window.brillowenRan=3">'];
-  for (const url of [fromdisk, served]) {
-    const page = await Page.open(started.browser, url(), second('2026-12-18T14:00:00'));
-    try {
-      for (const line of lines) {
-        await page.type(line);
-      }
-      const shown = await page.transcript();
-      assert.deepEqual(shown.echoes, lines.map((line) => `${line}\n`));
-      assert.equal(await page.page.evaluate(() => window.brillowenRan), undefined);
-      assert.equal(await page.page.locator('#transcript img, #transcript script, #transcript svg,' +
-        ' #transcript b').count(), 0);
-      assert.deepEqual(page.afterload, []);
-    } finally {
-      await page.close();
-    }
+  for (const [name, url] of [['markup_answers_from_disk', fromdisk], ['markup_answers_served', served]]) {
+    await play(name, { url, send: typed, lines, seconds: second('2026-12-18T14:00:00'),
+      inpage: async ({ page }) => {
+        assert.equal(await page.evaluate(() => window.brillowenRan), undefined);
+        assert.equal(await page.locator('#transcript img, #transcript script, #transcript svg,' +
+          ' #transcript b').count(), 0);
+      } });
   }
-  await play('markup_answers', { url: served, send: typed, lines, seconds: second('2026-12-18T14:00:00') });
 });

@@ -171,7 +171,7 @@ export class Page {
   // a prompt; elements, the tags met; and textContent, all its text.
   transcript() {
     return this.page.evaluate(() => {
-      const shown = { output: '', text: '', echoes: [], prompted: true, elements: [] };
+      const shown = { output: '', text: '', echoes: [], prompted: true };
       const transcript = document.getElementById('transcript');
       shown.elements = [...transcript.querySelectorAll('*')].map((e) =>
         (e.className ? `${e.tagName}.${e.className}` : e.tagName));
