@@ -379,7 +379,7 @@ const std::vector<Sense>& senses() {
 TEST(GlossaryTable, EveryMeaningSaysWhatItsTermMeans) {
   ASSERT_EQ(senses().size(), dic.size());
   for (const Sense& s : senses()) {
-    const auto entry =
+    const Dic* const entry =
         std::find_if(dic.begin(), dic.end(), [&](const Dic& d) { return d.term == s.term; });
     ASSERT_NE(entry, dic.end()) << "no term '" << s.term << "'";
     EXPECT_TRUE(says(s, entry->meaning)) << "'" << s.term << "' = '" << entry->meaning << "'";
