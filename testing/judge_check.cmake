@@ -2,7 +2,7 @@
 # session of the built program: a real session must pass with status 0 and
 # nothing said, and a forged one must fail with status 1 and say why, in
 # both forms of the command, native and --text-mode. Bad arguments and a
-# missing file give status 2.
+# missing file, input or output, give status 2.
 #   cmake -D PROGRAM=... -D JUDGE=... -D WORK=dir -P judge_check.cmake
 cmake_policy(VERSION 3.25)
 file(MAKE_DIRECTORY ${WORK})
@@ -48,12 +48,18 @@ judge(forged_text_mode "${forgedcrlf}" text 1
 judge(text_mode_natively "${crlf}" native 1 "transcript_judge: a CR before a line break")
 judge(native_in_text_mode "${out}" text 1 "transcript_judge: ")
 
-execute_process(COMMAND ${JUDGE} ${input} RESULT_VARIABLE status ERROR_VARIABLE said)
-if(NOT status EQUAL 2 OR NOT said MATCHES "^usage: transcript_judge")
-  message(SEND_ERROR "one argument: status ${status}, said \"${said}\"")
-endif()
-execute_process(COMMAND ${JUDGE} ${input} ${WORK}/missing.out RESULT_VARIABLE status
-                ERROR_VARIABLE said)
-if(NOT status EQUAL 2 OR NOT said MATCHES "^transcript_judge: cannot read")
-  message(SEND_ERROR "a missing output file: status ${status}, said \"${said}\"")
-endif()
+# Each call that must give status 2: its name, what the judge must start
+# with, and its arguments.
+function(refused name says)
+  execute_process(COMMAND ${JUDGE} ${ARGN} RESULT_VARIABLE status ERROR_VARIABLE said)
+  if(NOT status EQUAL 2 OR NOT said MATCHES "^${says}")
+    message(SEND_ERROR "${name}: status ${status}, said \"${said}\"")
+  endif()
+endfunction()
+
+refused("one argument" "usage: transcript_judge" ${input})
+refused("a misspelled flag" "usage: transcript_judge" ${input} ${WORK}/real.out --textmode)
+refused("an argument too many" "usage: transcript_judge" ${input} ${WORK}/real.out --text-mode x)
+refused("a missing output file" "transcript_judge: cannot read" ${input} ${WORK}/missing.out)
+refused("a missing input file" "transcript_judge: cannot read" ${WORK}/missing.in
+        ${WORK}/real.out)

@@ -109,7 +109,7 @@ TEST(Transcript, AcceptsWhatTheDrillPrints) {
                                      230, {3, 30, 61}, {8, 70});
   const auto inputs = std::to_array<std::string>({
       "",
-      "T\nR\nF\n\n",
+      "T\nR\nr\nF\n\n",  // "r" is an answer: only "R" is the restart key
       std::string(3000, 'T') + "\n" + std::string(1, '\0') + "\n\xff\x80\n\r\n1",
       "0\n1\n2\n3\n-1\n99999999999999999999\n",
       wins,
@@ -152,15 +152,45 @@ TEST(Transcript, AcceptsWhatTheDrillPrints) {
   }
 
   // Answer numbers read as decimals with a sign: "0x1" and "0X3" are 0,
-  // right in slot 0 only, and "+2" is 2.
+  // right in slot 0 only, and "+2" is 2; "4" names no slot.
   const Values numbers =
       joined({truefalses(0), choice(50, 0, 1, 2, 3), choice(51, 1, 2, 3, 4), choice(52, 3, 4, 5, 6),
-              choice(53, 0, 5, 6, 7), choice(54, 2, 6, 7, 8), choice(55, 1, 7, 8, 9)});
-  const std::string hex = goodon(numbers, 20) + "0x1\n0x1\n\n0X3\n\n0X3\n+2\n";
+              choice(53, 0, 5, 6, 7), choice(54, 2, 6, 7, 8), choice(55, 1, 7, 8, 9),
+              choice(56, 3, 8, 9, 10)});
+  const std::string hex = goodon(numbers, 20) + "0x1\n0x1\n\n0X3\n\n0X3\n+2\n4\n\n";
   const Played p = scripted(hex, numbers);
   EXPECT_EQ(checktranscript(hex, p.out, p.draws), "");
   EXPECT_EQ(checktranscript(hex, p.out), "");
   EXPECT_NE(p.out.find("CORRECT (3/5 : 60%)"), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find("WRONG (3/6 : 50%)"), std::string::npos) << p.out;
+}
+
+// The good answer to each kind of prompt, and the wrong one where the
+// answer is to be wrong: a true/false pairing flipped, the next slot.
+TEST(GoodInput, AnswersEachPromptRightUnlessToldOtherwise) {
+  struct Case {
+    std::string prompt;  // the output up to the prompt
+    std::string good;
+    std::string wrong;
+  };
+  const std::string mc = "'" + term(9) + "' =\n\t[0]'" + meaning(9) + "' =\n\t[1] '" + meaning(1) +
+                         "' =\n\t[2] '" + meaning(2) + "' =\n\t[3] '" + meaning(3) +
+                         "' =\n(0,1,2,3)>> ";
+  const std::string mc3 = "'" + term(5) + "' =\n\t[0] '" + meaning(1) + "' =\n\t[1] '" +
+                          meaning(2) + "' =\n\t[2] '" + meaning(3) + "' =\n\t[3]'" + meaning(5) +
+                          "' =\n(0,1,2,3)>> ";
+  const auto cases = std::to_array<Case>({
+      {"'" + term(125) + "' = '" + meaning(125) + "' (1/0)>> ", "T\n", "F\n"},
+      {"'" + term(0) + "' = '" + meaning(125) + "' (1/0)>> ", "F\n", "T\n"},
+      {"'" + term(24) + "' = '" + meaning(21) + "' (1/0)>> ", "T\n", "F\n"},
+      {mc, "0\n", "1\n"},
+      {mc + "\nCORRECT (1/1 : 100%)\n\n" + mc3, "3\n", "0\n"},
+      {"WRONG (0/1 : 0%) ---------------------- \n 'forte' = 'loud' (OK?) ", "\n", "\n"},
+  });
+  for (const Case& c : cases) {
+    const auto session = [&](std::string_view) { return c.prompt + "\n"; };
+    EXPECT_EQ(goodinput(session, 4, {1}, {3}), c.good + c.wrong + c.good + "R\n") << c.prompt;
+  }
 }
 
 // A forged or broken session, and why each judge must turn it down: its
