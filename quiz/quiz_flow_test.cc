@@ -69,9 +69,10 @@ struct TrueFalse {
   [[nodiscard]] std::string prompt() const {
     return "'" + term(q) + "' = '" + meaning(alt) + "' (1/0)>> ";
   }
-  // The answer line that is right, or wrong.
+  // The answer line that is right, or wrong: the pairing is true when the
+  // meaning shown is the term's own text.
   [[nodiscard]] std::string answer(bool right) const {
-    return (flg_tf == 1) == right ? "T\n" : "F\n";
+    return (meaning(alt) == meaning(q)) == right ? "T\n" : "F\n";
   }
 };
 
@@ -454,19 +455,57 @@ TEST(MultChoice, JudgesTheLeadingNumberOfTheAnswer) {
   }
 }
 
-// Judging goes by the entry, not by its text: an equal meaning shown from
-// another entry is that other entry's.
-TEST(Judging, AnotherEntrysEqualMeaningIsNotTheTermsOwn) {
-  const TrueFalse t{{21, 0, 24}, 21, 0, 24};
-  ASSERT_EQ(meaning(t.alt), meaning(t.q));
-  EXPECT_EQ(askone(truefalse, t.values, "F\n"), t.prompt() + verdict(true, t.q, 1, 1));
-  EXPECT_EQ(askone(truefalse, t.values, "T\n\n"), t.prompt() + verdict(false, t.q, 0, 1));
+// Some entries share a meaning. Judging goes by the text shown, not by the
+// entry it was drawn from: the term's own meaning shown from another entry
+// still pairs truly with it, and every slot that shows it is a right answer.
+TEST(Judging, AnEqualMeaningFromAnotherEntryIsTheTermsOwn) {
+  // Each pair of entries that share a meaning, the term of either shown
+  // with the meaning drawn from the other.
+  struct Pair {
+    std::string_view first;
+    std::string_view second;
+  };
+  const auto pairs = std::to_array<Pair>({{"schnell", "vite"},
+                                          {"mit Ausdruck", "con espressione"},
+                                          {"modere", "moderato"},
+                                          {"decrescendo", "diminuendo"}});
+  const auto index = [](std::string_view name) {
+    for (int i = 0; i < kTerms; ++i) {
+      if (term(i) == name) {
+        return i;
+      }
+    }
+    ADD_FAILURE() << "no term " << name;
+    return 0;
+  };
+  for (const Pair& p : pairs) {
+    const int a = index(p.first);
+    const int z = index(p.second);
+    ASSERT_EQ(meaning(a), meaning(z)) << p.first << ", " << p.second;
+    for (const auto& [q, alt] : {std::pair{a, z}, std::pair{z, a}}) {
+      const TrueFalse t{{value(q), 0, value(alt)}, q, 0, alt};
+      EXPECT_EQ(askone(truefalse, t.values, "T\n"), t.prompt() + verdict(true, q, 1, 1))
+          << term(q) << " shown with the meaning of " << term(alt) << ", answered T";
+      EXPECT_EQ(askone(truefalse, t.values, "F\n\n"), t.prompt() + verdict(false, q, 0, 1))
+          << term(q) << " shown with the meaning of " << term(alt) << ", answered F";
+    }
+  }
 
-  // Two wrong slots show the other entry, "vite", whose meaning is "fast" too.
+  // 'schnell' with 'fast' in slot 2, its own, and in slots 0 and 3, drawn
+  // from 'vite'; slot 1 shows another meaning.
   const Choice c{{21, 2, 24, 5, 24}, 21, 2, {24, 5, 21, 24}};
-  EXPECT_EQ(askone(multchoice, c.values, "0\n\n"), c.prompt() + verdict(false, c.q, 0, 1));
-  EXPECT_EQ(askone(multchoice, c.values, "3\n\n"), c.prompt() + verdict(false, c.q, 0, 1));
-  EXPECT_EQ(askone(multchoice, c.values, "2\n"), c.prompt() + verdict(true, c.q, 1, 1));
+  ASSERT_EQ(meaning(24), meaning(21));
+  struct Answer {
+    std::string_view line;
+    bool right;
+  };
+  for (const Answer& a :
+       {Answer{"0\n", true}, Answer{"1\n\n", false}, Answer{"2\n", true}, Answer{"3\n", true},
+        Answer{"4\n\n", false}, Answer{"-1\n\n", false}, Answer{"\n", true}}) {
+    EXPECT_EQ(askone(multchoice, c.values, a.line),
+              c.prompt() + verdict(a.right, c.q, a.right ? 1 : 0, 1))
+        << "answer '" << a.line << "'";
+  }
 }
 
 TEST(Session, PlaysAWholeGameByteForByte) {
@@ -572,16 +611,22 @@ TEST(Session, PausesTakeOneLineAndIgnoreIt) {
   }
 }
 
-TEST(Session, SendsForDadOnceOnTheFourthWin) {
+// Long enough for a rule of every fourth win, or of the fourth and later
+// wins, to show: the line for dad follows the fourth win and no other.
+TEST(Session, SendsForDadOnlyOnTheFourthWin) {
+  constexpr int kWins = 9;
   Script s;
-  for (int wins = 1; wins <= 5; ++wins) {
+  for (int wins = 1; wins <= kWins; ++wins) {
     s.game(wins);
   }
   s.endattruefalse();
   const Played p = s.checked();
-  const std::size_t at = p.out.find("Go tell your dad!");
+  const std::string_view dad = "\t\nGo tell your dad!...............";
+  const std::size_t at = p.out.find(dad);
   ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(p.out.find("Go tell your dad!", at + 1), std::string::npos);
+  EXPECT_EQ(p.out.find("Go tell your dad!", at + dad.size()), std::string::npos);
+  EXPECT_TRUE(p.out.substr(0, at).ends_with("Win Count of 4\n\nLet's play Again!\n\n"));
+  EXPECT_NE(p.out.find("Win Count of " + std::to_string(kWins) + "\n"), std::string::npos);
 }
 
 // The session with a seed plays one stream from it, seeded once, across

@@ -1,6 +1,7 @@
 #include "testing/transcript.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -189,15 +190,11 @@ class Judge {
       report();
       return;
     }
+    // True when the meaning shown is the term's own text, from whichever
+    // entry it was drawn: the output alone tells.
+    const bool pairing = m == meaningof(shown);
     const bool saystrue = answer[0] == 'T' || answer[0] == 't' || answer[0] == '1';
-    if (draws_) {
-      message(q, saystrue == (alt == q));
-    } else if (m == meaningof(shown) && shared(shown)) {
-      // Either entry's meaning: the output is all there is to tell which.
-      message(shown, rest().starts_with("CORRECT"));
-    } else {
-      message(shown, saystrue == (m == meaningof(shown)));
-    }
+    message(shown, saystrue == pairing);
   }
 
   void multchoice() {
@@ -212,8 +209,9 @@ class Judge {
     q = term(q);
     expect("' =\n", "the end of a multiple-choice term's line");
     int marked = -1;
+    std::array<std::string_view, kChoices> shown{};
     for (int k = 0; k < kChoices; ++k) {
-      if (slot(k, q, corr, marked >= 0)) {
+      if (slot(k, q, corr, marked >= 0, shown.at(static_cast<std::size_t>(k)))) {
         marked = k;
       }
     }
@@ -224,13 +222,17 @@ class Judge {
     const std::string answer = read();
     constexpr int kDecimal = 10;
     const long user = std::strtol(answer.c_str(), nullptr, kDecimal);
-    message(q, user == marked);
+    // Any slot that shows the term's own meaning text is a right answer,
+    // the one marked right or another drawn from an entry that shares it.
+    message(q, user >= 0 && user < kChoices &&
+                   shown.at(static_cast<std::size_t>(user)) == meaningof(q));
   }
 
   // Slot k of the multiple-choice question about q, whose right slot was
   // drawn as corr (-1 when not known); marked tells whether an earlier
-  // slot was marked right. True when this one is.
-  bool slot(int k, int q, int corr, bool marked) {
+  // slot was marked right. Sets shown to the meaning the slot shows, and
+  // returns true when the slot is marked right.
+  bool slot(int k, int q, int corr, bool marked, std::string_view& shown) {
     const std::string name = "slot " + std::to_string(k);
     expect("\t[" + std::to_string(k) + "]", "the tab and number of " + name);
     const bool right = rest().starts_with("'");
@@ -243,6 +245,7 @@ class Judge {
     }
     expect(right ? "'" : " '", "the blank and quote of a wrong slot");
     const std::string_view m = meaning();
+    shown = m;
     if (right && m != meaningof(q)) {
       fail("the right slot without the term's own meaning");
     }

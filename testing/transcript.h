@@ -29,9 +29,11 @@ std::string checktranscript(std::string_view input, std::string_view output,
 // As above for a session whose draws cannot be seen, such as the built
 // program's: the term and meanings of each prompt and its right slot are
 // read off the output, and must be the glossary's, with the term's own
-// meaning in the right slot and in no wrong slot. When a true/false prompt shows a meaning equal
-// to the term's own, which may be another entry's, the verdict printed is
-// taken as the one the drill decided.
+// meaning in the right slot and in no wrong slot unless another entry
+// shares it. Verdicts go by the text: a true/false pairing is true when
+// the meaning shown is the term's own text, whichever entry it came from,
+// and a multiple-choice answer is right when the slot it names shows that
+// text, so the output alone decides every verdict.
 std::string checktranscript(std::string_view input, std::string_view output);
 
 // The answer line a child who knows the glossary would type at the prompt
