@@ -57,6 +57,13 @@ else()
           RENAME brillowen.6)
   install(FILES ${docs}/guide-unix.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README)
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The .tar.gz also holds the guide and the licence at its top, where a
+  # parent looks first; an install into a prefix leaves them out.
+  install(FILES ${docs}/guide-unix.txt DESTINATION . RENAME README COMPONENT top
+          EXCLUDE_FROM_ALL)
+  install(FILES LICENSE DESTINATION . COMPONENT top EXCLUDE_FROM_ALL)
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+      "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};top;/")
 endif()
 
 set(CPACK_PACKAGE_NAME brillowen)
@@ -77,7 +84,8 @@ if(EMSCRIPTEN)
 elseif(WIN32)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
 else()
-  set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-linux-x86_64)
+  set(CPACK_PACKAGE_FILE_NAME
+      ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BRILLOWEN_MAINTAINER})
