@@ -136,7 +136,17 @@ set(MAN_LICENCE ".IR /usr/share/doc/brillowen/copyright .")
 configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-debian.6 @ONLY)
 
 # Opened as a web page on Windows and in the web .zip: no section number.
+# Both .zips hold the same three documents beside what they play.
 set(MAN_VOLUME "Brillowen")
+set(zip_documents ".TP
+.I README.txt
+The player's guide.
+.TP
+.I LICENSE.txt
+The licence.
+.TP
+.I brillowen.html
+This manual.")
 set(MAN_COMMAND brillowen.exe)
 set(MAN_START ".PP
 Start it with a double-click on
@@ -150,15 +160,9 @@ Ctrl-C ends it at once.
 If reading the answers fails, it stops and says why.")
 set(MAN_PROMPT "> brillowen.exe")
 set(MAN_FILES ".TP
-.I README.txt
-The player's guide, beside
-.BR brillowen.exe .
-.TP
-.I LICENSE.txt
-The licence.
-.TP
-.I brillowen.html
-This manual.")
+.I brillowen.exe
+The program.
+${zip_documents}")
 set(MAN_LICENCE ".IR LICENSE.txt ,
 beside
 .BR brillowen.exe .")
@@ -180,15 +184,7 @@ set(MAN_PROMPT ".\\\" index.html opened in a web browser")
 set(MAN_FILES ".TP
 .I index.html
 The page; open it to play.
-.TP
-.I README.txt
-The player's guide.
-.TP
-.I LICENSE.txt
-The licence.
-.TP
-.I brillowen.html
-This manual.")
+${zip_documents}")
 set(MAN_LICENCE ".IR LICENSE.txt ,
 beside
 .IR index.html .")
