@@ -45,31 +45,38 @@ elseif(FORM STREQUAL "html")
   string(REPLACE "&amp;" "&" text "${text}")
 endif()
 string(REGEX REPLACE "[ \t\r\n]+" " " text " ${text} ")
+string(REPLACE " ," "," text "${text}")  # roff's blank between alternating fonts
 
 # Phrases every guide and every manual must hold: what each key does, the
-# restart key, Level 2's numbers, the shared meanings, long lines and the
-# fourth win.
+# restart key, the blocks and levels, Level 2's numbers, the shared
+# meanings, long lines and the fourth win.
 set(everywhere
     "very first character" "a blank before" "FINAL SCORE" "Restarting..."
-    "after an R at question 19, one right answer out of one passes" "counts as 0"
+    "starts counting again from nothing" "The block still asks the rest of its 20 questions"
+    "after an R at question 19, one right answer out of one passes"
+    "Lower-case r is an ordinary answer" "18 or more right out of 20"
+    "followed at once by another block of the same level" "counts as 0"
     "a number outside 0 to 3 is always wrong" "(0,1,2,3)>> 2" "schnell and vite (fast)"
     "mit Ausdruck and con espressione (with expression)"
     "modere and moderato (at a moderate tempo)"
     "decrescendo and diminuendo (becoming softer)"
     "even when the words were taken from its twin"
     "every number that shows the term's own meaning is right"
-    "the Enter key counts as one of them" "2055 characters at a time" "Go tell your dad!"
+    "A line can hold 2055 characters" "the Enter key counts as one of them"
+    "2055 characters at a time" "Go tell your dad!"
     "On the fourth win, and only then" "Later wins do not ask again")
 # Words a parent does not need, and what earlier texts said wrongly.
 set(nowhere
     "on the path" "standard output" "standard error" "exit status" "EXIT STATUS" "text mode"
     "CR LF" "first letter" "as root or with sudo")
-set(sections_guide
+# Each document's sections, and the keys of Level 1 in its own words.
+set(phrases_guide
     "STARTING IT" "HOW TO ANSWER" "SCORES AND LEVELS" "STOPPING" "REMOVING IT" "THE MANUAL"
-    "LICENCE")
-set(sections_manual
+    "LICENCE" "type T (or t, or 1)" "type F (or f, or 0)")
+set(phrases_manual
     "NAME" "SYNOPSIS" "DESCRIPTION" "Level 1: true or false" "Level 2: multiple choice"
-    "Terms that share a meaning" "Pauses" "Long lines" "Wins" "Stopping" "EXAMPLES" "FILES")
+    "Terms that share a meaning" "Pauses" "Long lines" "Wins" "Stopping" "EXAMPLES" "FILES"
+    "T, t, 1 The meaning shown is the term's own" "F, f or 0")
 
 # What belongs to some kinds of package only: "DOCS|KINDS|PHRASE". In the
 # documents DOCS, the kinds KINDS must hold PHRASE and every other kind
@@ -84,6 +91,7 @@ set(markers
     "guide manual|unix debian|Ctrl-D"
     "guide manual|unix debian|terminal"
     "guide manual|unix|bin/brillowen"
+    "guide|unix|type bin/brillowen and press Enter"
     "guide manual|unix|-linux-x86_64.tar.gz"
     "guide manual|unix|-linux-aarch64.tar.gz"
     "guide manual|unix|Raspberry Pi"
@@ -91,8 +99,12 @@ set(markers
     "guide manual|debian|/usr/games/brillowen"
     "guide|debian|sudo apt remove brillowen"
     "guide manual|debian|/usr/share/doc/brillowen"
+    "guide|windows|Delete the folder it was unpacked into"
+    "guide|unix|Delete the folder that the archive made"
     "guide manual|web|index.html"
-    "manual|web|Closing the tab")
+    "guide|web|the buttons do the same"
+    "guide manual|web|the tab or the browser window"
+    "guide|web|Delete the unpacked folder")
 
 set(faults "")
 function(expect phrase present)
@@ -103,7 +115,7 @@ function(expect phrase present)
     set(faults ${faults} "not for this package: ${phrase}" PARENT_SCOPE)
   endif()
 endfunction()
-foreach(phrase ${everywhere} ${sections_${DOC}})
+foreach(phrase ${everywhere} ${phrases_${DOC}})
   expect("${phrase}" TRUE)
 endforeach()
 foreach(phrase ${nowhere})
