@@ -6,7 +6,8 @@
 #                    web, whose guide is opened on Windows
 #   LICENSE.txt      the licence with CR LF line ends
 #   brillowen-KIND.6 the manual page (doc/brillowen.6.in) for KIND:
-#                    windows, unix or debian
+#                    windows, unix, debian or web (the last two are
+#                    rendered as HTML for their .zips)
 #   changelog, copyright
 #                    the Debian package's, naming BRILLOWEN_MAINTAINER
 set(BRILLOWEN_MAINTAINER "The Brillowen developers <brillowen@example.org>" CACHE STRING
@@ -15,7 +16,7 @@ set(BRILLOWEN_MAINTAINER "The Brillowen developers <brillowen@example.org>" CACH
 set(docs ${PROJECT_BINARY_DIR}/doc)
 set(guide_kinds windows unix debian web)
 set(crlf_kinds windows web)  # the guides opened on Windows
-set(manual_kinds windows unix debian)
+set(manual_kinds windows unix debian web)
 
 # Writes text to path, or leaves path alone when it holds text already.
 # (The bytes are compared: reading a file as text drops its CRs.)
@@ -49,6 +50,11 @@ function(brillowen_guide kind path)
     string(SUBSTRING "${rest}" ${length} -1 rest)
     if(line MATCHES "^::([a-z ]+)\n$")
       string(REPLACE " " ";" names "${CMAKE_MATCH_1}")
+      foreach(name ${names})
+        if(NOT name IN_LIST guide_kinds AND NOT name STREQUAL "all")
+          message(FATAL_ERROR "${source}: no package named ${name} in ${line}")
+        endif()
+      endforeach()
       if(kind IN_LIST names OR "all" IN_LIST names)
         set(keep TRUE)
       else()
@@ -81,25 +87,39 @@ else()
 endif()
 
 # The words of the manual page that differ from one kind to another.
+set(MAN_VOLUME "Games Manual")
 set(MAN_COMMAND brillowen)
 set(MAN_STOP "Ctrl-D at the start of a line ends the input, and with it the drill;
-so does closing the terminal.")
+so does closing the terminal.
+Ctrl-C ends it at once.
+If reading the answers fails, it stops and says why.")
 set(MAN_PROMPT "$ brillowen")
 
 set(MAN_START ".PP
 Start it in a terminal with
-.B brillowen
-where it is installed on the path, or with
 .B bin/brillowen
-in the folder that its archive made.")
+in the folder that its archive made, or with
+.B brillowen
+where it was installed for everyone on the computer.
+It takes no options; anything typed after its name is ignored.
+.PP
+The program in the archive runs on any Linux computer with the processor
+it was made for, however old:
+.I brillowen-${PROJECT_VERSION}-linux-x86_64.tar.gz
+for the usual PCs and laptops (Intel or AMD),
+.I brillowen-${PROJECT_VERSION}-linux-aarch64.tar.gz
+for a Raspberry Pi and other 64-bit ARM computers.")
 set(MAN_FILES ".TP
+.I README
+The player's guide, at the top of the folder that the archive made, and
+as
 .I share/doc/brillowen/README
-The player's guide, below the folder that the program was installed to or
-unpacked in.
+below the folder that the program was installed to.
 .TP
-.I share/doc/brillowen/LICENSE
-The licence.")
-set(MAN_LICENCE ".IR share/doc/brillowen/LICENSE .")
+.I LICENSE
+The licence, in the same two places.")
+set(MAN_LICENCE ".I LICENSE
+beside the player's guide.")
 configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-unix.6 @ONLY)
 
 set(MAN_START ".PP
@@ -107,9 +127,10 @@ Start it in a terminal with
 .BR brillowen ;
 it is installed as
 .IR /usr/games/brillowen ,
-and
-.I /usr/games
-is on the path of every user but root.")
+which is the command to type where the terminal says that
+.B brillowen
+is not found, as it does for the administrator's account.
+It takes no options; anything typed after its name is ignored.")
 set(MAN_FILES ".TP
 .I /usr/share/doc/brillowen/${debian_guide}
 The player's guide.
@@ -119,6 +140,18 @@ The licence.")
 set(MAN_LICENCE ".IR /usr/share/doc/brillowen/copyright .")
 configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-debian.6 @ONLY)
 
+# Opened as a web page on Windows and in the web .zip: no section number.
+# Both .zips hold the same three documents beside what they play.
+set(MAN_VOLUME "Brillowen")
+set(zip_documents ".TP
+.I README.txt
+The player's guide.
+.TP
+.I LICENSE.txt
+The licence.
+.TP
+.I brillowen.html
+This manual.")
 set(MAN_COMMAND brillowen.exe)
 set(MAN_START ".PP
 Start it with a double-click on
@@ -128,23 +161,39 @@ or by typing
 in a Command Prompt in its folder.")
 set(MAN_STOP "Ctrl-Z then Enter at the start of a line ends the input, and with it the
 drill; so does closing its window.
-The console is in text mode: a typed line ends in CR LF and reaches the
-drill as one line break.")
+Ctrl-C ends it at once.
+If reading the answers fails, it stops and says why.")
 set(MAN_PROMPT "> brillowen.exe")
 set(MAN_FILES ".TP
-.I README.txt
-The player's guide, beside
-.BR brillowen.exe .
-.TP
-.I LICENSE.txt
-The licence.
-.TP
-.I brillowen.html
-This manual.")
+.I brillowen.exe
+The program.
+${zip_documents}")
 set(MAN_LICENCE ".IR LICENSE.txt ,
 beside
 .BR brillowen.exe .")
 configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-windows.6 @ONLY)
+
+# The web page's; how to open the page and put it on a tablet is the
+# guide's, README.txt.
+set(MAN_COMMAND index.html)
+set(MAN_START ".PP
+Open
+.I index.html
+in a web browser; its guide,
+.IR README.txt ,
+says how, also on a tablet or a phone.
+The answers are typed and sent with Enter, or tapped on the buttons under
+the questions.")
+set(MAN_STOP "Closing the tab or the browser window ends the drill.")
+set(MAN_PROMPT ".\\\" index.html opened in a web browser")
+set(MAN_FILES ".TP
+.I index.html
+The page; open it to play.
+${zip_documents}")
+set(MAN_LICENCE ".IR LICENSE.txt ,
+beside
+.IR index.html .")
+configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-web.6 @ONLY)
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${docs}/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${docs}/copyright @ONLY)

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,30 @@ constexpr std::string_view kWelcome =
     "Level 1:  True and False\n"
     "If the given definition is CORRECT enter 'T' or 't' or '1'\n"
     "If the given definition is WRONG enter 'F' or 'f' or '0'\n";
+
+// The words that start the program: its path, after the emulator and its
+// options (BRILLOWEN_LAUNCHER, blank-separated) where it was built for
+// another processor.
+std::vector<std::string> command() {
+  std::vector<std::string> words;
+  std::istringstream launcher(BRILLOWEN_LAUNCHER);
+  for (std::string word; launcher >> word;) {
+    words.push_back(word);
+  }
+  words.emplace_back(BRILLOWEN_BINARY);
+  return words;
+}
+
+// The words as the exec functions take them, pointing into words.
+std::vector<char*> cwords(std::vector<std::string>& words) {
+  std::vector<char*> c;
+  c.reserve(words.size() + 1);
+  for (std::string& w : words) {
+    c.push_back(w.data());
+  }
+  c.push_back(nullptr);
+  return c;
+}
 
 bool endswith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -126,16 +151,10 @@ class Program {
     }
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errors == Errors::apart ? err[1] : out[1], 2);
-    std::vector<std::string> argv = {BRILLOWEN_BINARY};
+    std::vector<std::string> argv = command();
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    cargv.reserve(argv.size() + 1);
-    for (std::string& a : argv) {
-      cargv.push_back(a.data());
-    }
-    cargv.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&pid_, BRILLOWEN_BINARY, &actions, nullptr, cargv.data(), environ);
+    std::vector<char*> cargv = cwords(argv);
+    const int spawned = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (in[0] >= 0) {
       close(in[0]);
@@ -412,9 +431,11 @@ TEST(Binary, HostileLinesAreJudgedByTheRules) {
 class Terminal {
  public:
   Terminal() {
+    std::vector<std::string> words = command();
+    std::vector<char*> cargv = cwords(words);
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
-      execl(BRILLOWEN_BINARY, BRILLOWEN_BINARY, static_cast<char*>(nullptr));
+      execv(cargv[0], cargv.data());
       _exit(127);
     }
     if (pid_ < 0) {
