@@ -18,6 +18,10 @@ const started = chromiumAndServer();
 
 const start = second('2026-12-18T15:00:00');
 
+// A small phone, and a phone held sideways.
+const small = { ...phone, viewport: { width: 320, height: 568 } };
+const sideways = { ...phone, viewport: { width: 740, height: 360 } };
+
 // Opens the page, runs check on it and closes it.
 async function withpage(check, { url = fileUrl, device = desktop, seconds = start } = {}) {
   const page = await Page.open(started.browser, url, seconds, device);
@@ -52,24 +56,47 @@ test('axe finds no violation, on a desktop and on a phone', async () => {
   }
 });
 
-test('on a phone every control is at least 44 pixels square and nothing scrolls sideways', () =>
-  withpage(async (opened) => {
-    const { page } = opened;
-    // A long unbroken line, as a child leaning on a key would send.
-    await opened.paste('T'.repeat(5000));
-    for (const control of await page.locator('form input, form button').all()) {
-      const box = await control.boundingBox();
-      assert.ok(box.width >= 44 && box.height >= 44,
-        `${await control.evaluate((e) => e.outerHTML)} is ${box.width} by ${box.height}`);
-      assert.ok(box.x >= 0 && box.x + box.width <= 360, 'a control beyond the screen');
+test('on phones every control offered is at least 48 pixels square, true and false stand apart, and'
+  + ' nothing scrolls sideways', async () => {
+  // A true/false question, the pause after a wrong answer, and a
+  // multiple-choice question.
+  const states = { truefalse: [], pause: goodinput(start, 1, [0]), choice: goodinput(start, 20) };
+  for (const device of [phone, small, sideways]) {
+    const width = device.viewport.width;
+    for (const [state, lines] of Object.entries(states)) {
+      await withpage(async (opened) => {
+        const { page } = opened;
+        for (const line of lines) {
+          await opened.type(line);
+        }
+        await page.waitForFunction(() => [...document.querySelectorAll('.keys button')].every((b) =>
+          b.closest('[hidden]') || !b.disabled));
+        const controls = await page.locator('form input, form button:visible').all();
+        const boxes = [];
+        for (const control of controls) {
+          const box = await control.boundingBox();
+          boxes.push(box);
+          assert.ok(box.width >= 48 && box.height >= 48,
+            `${await control.evaluate((e) => e.outerHTML)} is ${box.width} by ${box.height} at ${width}`);
+          assert.ok(box.x >= 0 && box.x + box.width <= width, 'a control beyond the screen');
+        }
+        assert.equal(controls.length, { truefalse: 4, pause: 3, choice: 6 }[state], `${state} at ${width}`);
+        if (state === 'truefalse') {
+          const [yes, no] = boxes.slice(-2);
+          assert.ok(no.x - (yes.x + yes.width) >= 32, `true and false are ${no.x - (yes.x + yes.width)} apart`);
+          // A long unbroken line, as a child leaning on a key would send.
+          await opened.paste('T'.repeat(5000));
+          const widths = await page.evaluate(() => ({
+            page: document.documentElement.scrollWidth,
+            transcript: document.getElementById('transcript').scrollWidth,
+          }));
+          assert.deepEqual(widths, { page: width, transcript: await page.locator('#transcript')
+            .evaluate((t) => t.clientWidth) });
+        }
+      }, { device });
     }
-    const widths = await page.evaluate(() => ({
-      page: document.documentElement.scrollWidth,
-      transcript: document.getElementById('transcript').scrollWidth,
-    }));
-    assert.deepEqual(widths, { page: 360, transcript: await page.locator('#transcript')
-      .evaluate((t) => t.clientWidth) });
-  }, { device: phone }));
+  }
+});
 
 test('the newest line stays in view as the transcript grows', () =>
   withpage(async (opened) => {
@@ -114,7 +141,7 @@ test('a tab moves to the next multiple of 8 columns', () =>
     const columns = await page.evaluate(() => {
       const lines = [...document.querySelectorAll('#transcript > div > div > div')];
       const slot = lines.findLast((line) => line.textContent.startsWith('\t['));
-      const text = slot.firstChild;
+      const text = document.createTreeWalker(slot, NodeFilter.SHOW_TEXT).nextNode();
       const range = document.createRange();
       range.setStart(text, 1);
       range.setEnd(text, 2);
@@ -129,47 +156,75 @@ test('a tab moves to the next multiple of 8 columns', () =>
     assert.ok(Math.abs(columns - 8) < 0.01, `the tab is ${columns} columns wide`);
   }));
 
-test('the keyboard alone plays: Enter sends the field, Tab reaches each button', () =>
+test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each key offered', () =>
   withpage(async (opened) => {
     const { page } = opened;
-    await page.keyboard.type('T');
+    // A right answer, so that the next read is a true/false question too.
+    const [first] = goodinput(start, 1);
+    await page.keyboard.type(first);
     await page.keyboard.press('Enter');
     await opened.waiting();
     const reached = [];
-    for (let n = 0; n < 5; n++) {
+    for (let n = 0; n < 3; n++) {
       await page.keyboard.press('Tab');
       reached.push(await page.evaluate(() => document.activeElement.textContent));
     }
-    assert.deepEqual(reached, ['0', '1', '2', '3', 'Enter']);
-    // Space on the Enter button sends the empty field, Enter on 1 sends "1".
+    assert.deepEqual(reached, ['Send', '\u2713 1 true', '\u2717 0 false']);
+    // Space on false sends "0", Enter on Send sends the field as typed.
     await page.keyboard.press('Space');
     await opened.waiting();
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
+    await page.locator('#answer').focus();
+    await page.keyboard.type(' t f');
+    await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
     await opened.waiting();
     const { echoes } = await opened.transcript();
-    assert.deepEqual(echoes, ['T\n', '\n', '1\n']);
+    assert.equal(echoes[0], `${first}\n`);
+    assert.equal(echoes[1], '0\n');
+    assert.equal(echoes.at(-1), ' t f\n');
   }));
+
+test('the Send button sends the field as it stands, text or empty', () =>
+  withpage(async (opened) => {
+    for (const line of ['F', '', ' 1 x']) {
+      await opened.clickSend(line);
+    }
+    const { echoes } = await opened.transcript();
+    assert.deepEqual(echoes.slice(0, 2), ['F\n', '\n']);
+    assert.equal(echoes.at(-1), ' 1 x\n');
+    assert.equal(await opened.page.locator('#answer').inputValue(), '');
+  }, { device: phone }));
+
+test('the field keeps a phone\'s keyboard from changing what is typed', () =>
+  withpage(async ({ page }) => {
+    const attributes = await page.locator('#answer').evaluate((field) => Object.fromEntries(
+      ['autocomplete', 'autocapitalize', 'autocorrect', 'spellcheck', 'type'].map((name) =>
+        [name, field.getAttribute(name)])));
+    assert.deepEqual(attributes, { autocomplete: 'off', autocapitalize: 'none', autocorrect: 'off',
+      spellcheck: 'false', type: 'text' });
+  }, { device: phone }));
 
 test('a tap on a button leaves the focus, and the phone\'s keyboard, where they were', () =>
   withpage(async (opened) => {
     const { page } = opened;
-    await opened.tap('1');
+    const [first, second_] = goodinput(start, 2);
+    const tf = (line) => ({ T: '1', F: '0' }[line]);
+    await opened.tap(tf(first));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
     await page.evaluate(() => document.activeElement.blur());
-    await opened.tap('0');
+    await opened.tap(tf(second_));
     assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY');
-    assert.deepEqual((await opened.transcript()).echoes, ['1\n', '0\n']);
+    assert.deepEqual((await opened.transcript()).echoes, [`${tf(first)}\n`, `${tf(second_)}\n`]);
   }, { device: phone }));
 
-test('the security policy allows only the page\'s own script, WebAssembly and its style', () =>
+test('the security policy allows only the page\'s own script and style, by hash, WebAssembly, and its worker', () =>
   withpage(async (opened) => {
     const { page } = opened;
     const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]')
       .getAttribute('content');
-    assert.match(policy, /^default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; img-src data:; base-uri 'none'; form-action 'none'$/);
+    assert.match(policy, /^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]{43}=' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; img-src data:; worker-src 'self'; manifest-src 'self'; base-uri 'none'; form-action 'none'$/);
+    // The one script of the page is its own, inside it.
+    assert.deepEqual(await page.evaluate(() => [...document.scripts].map((script) => script.src)), ['']);
     // The page's own style applies under it.
     assert.equal(await page.locator('#transcript').evaluate((t) => getComputedStyle(t).whiteSpace),
       'pre-wrap');
