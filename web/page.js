@@ -173,9 +173,18 @@ var brillowenPage = (function () {
       transcript.scrollTop = end;
       return;
     }
-    var top = anchor.getBoundingClientRect().top - transcript.getBoundingClientRect().top +
-      transcript.scrollTop - parseFloat(getComputedStyle(transcript).paddingTop);
-    transcript.scrollTop = Math.min(end, top);
+    var origin = transcript.getBoundingClientRect().top - transcript.scrollTop;
+    var first = anchor.getBoundingClientRect().top - origin;
+    var last = transcript.lastElementChild.lastElementChild.lastElementChild.getBoundingClientRect().bottom - origin;
+    var room = transcript.clientHeight;
+    var pad = parseFloat(getComputedStyle(transcript).paddingTop);
+    if (last - first <= room) {
+      // It fits: as near the end as shows its first line, a little below
+      // the top when there is room for it.
+      transcript.scrollTop = Math.max(last - room, Math.min(end, first - pad));
+    } else {
+      transcript.scrollTop = first;
+    }
   }
 
   // The kind of read the drill waits at, by the prompt it printed last.

@@ -7,7 +7,7 @@
 'use strict';
 
 const kStore = 'brillowen-@VERSION@';
-const kFiles = ['./', 'manifest.webmanifest', 'icon.svg'];
+const kFiles = ['./', 'manifest.webmanifest', 'icon.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kStore)

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
   Page, artifacts, chromiumAndServer, desktop, echoed, fileUrl, goodinput, judge, keep, keysfor, native, pageDir,
@@ -20,7 +20,10 @@ const started = chromiumAndServer();
 // Plays lines on the page at seconds, each sent by send, and checks the
 // session against the program's own; returns what the page showed.
 // Before the page closes, inpage may look at it further.
-async function play(name, { url, seconds, device = desktop, lines, send, offline = false, inpage }) {
+// A page served without its service worker beside it may only report, on
+// the browser's console, that the worker is missing.
+async function play(name, { url, seconds, device = desktop, lines, send, offline = false, alone = false,
+  inpage }) {
   const page = await Page.open(started.browser, url(), seconds, device);
   try {
     if (offline) {
@@ -51,11 +54,12 @@ async function play(name, { url, seconds, device = desktop, lines, send, offline
       'SPAN.meaning', ...marked.map((m) => `DIV.${m}`)].includes(e)), [],
     `${name}: elements other than lines, marked or not, their blocks and sections, and echoes`);
     // The page itself, and when served the service worker's own files.
-    const extras = ['sw.js', 'manifest.webmanifest', 'icon.svg'].map((file) => new URL(file, url()).href);
+    const extras = ['sw.js', 'manifest.webmanifest', 'icon.png'].map((file) => new URL(file, url()).href);
     assert.deepEqual(page.requests.filter((request) => !extras.includes(request)), [url()],
       `${name}: the requests to load the page`);
     assert.deepEqual(page.afterload, [], `${name}: requests after the page loaded`);
-    assert.deepEqual(page.errors, [], `${name}: errors on the page`);
+    assert.deepEqual(page.errors.filter((error) => !(alone && /\(404\).* fetching the script/.test(error))), [],
+      `${name}: errors on the page`);
     assert.deepEqual(await page.violations(), [], `${name}: breaches of the security policy`);
     await inpage?.(page);
     await page.page.screenshot({ path: path.join(artifacts, `${name}.png`) });
@@ -92,6 +96,23 @@ test('a good player\'s game, with wrong answers and a restart, typed and tapped,
       assert.match(shown.output, /Win Count of 1\n/, `${c.name}: the game is won`);
     }
   });
+
+test('the page alone, with nothing beside it, plays from disk and from a host', async () => {
+  const alone = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-alone-'));
+  fs.copyFileSync(path.join(pageDir, 'index.html'), path.join(alone, 'index.html'));
+  const host = await serve(alone);
+  try {
+    const seconds = second('2026-12-18T10:30:00');
+    const lines = goodinput(seconds, 25, [3, 21]);
+    await play('alone_from_disk', { url: () => pathToFileURL(path.join(alone, 'index.html')).href, send: typed,
+      lines, seconds });
+    await play('alone_served', { url: () => host.url, send: tapped, device: phone, lines: lines.map(buttons),
+      seconds, alone: true });
+  } finally {
+    await host.stop();
+    fs.rmSync(alone, { recursive: true });
+  }
+});
 
 test('every kind of line is shown and sent as typed', async () => {
   const lines = ['t', ' T', '', 'R', 'r', 'f', '1', '0', 'T and more', 'TRUE', '\tT', 'é', '\u{1F3B5} music',

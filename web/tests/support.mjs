@@ -69,7 +69,7 @@ export function chromiumAndServer() {
 export async function serve(dir = pageDir) {
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-    '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png',
   };
   const served = {};
   const server = http.createServer(async (request, response) => {
