@@ -1,16 +1,21 @@
-// The page as a child, a screen reader and a browser's security checks
-// meet it: controls large enough to tap, a phone's width, the newest line
-// in view, tabs at 8 columns, the keyboard alone, no accessibility
-// violation, a policy that runs nothing but the page's own script, and no
-// settings.
+// The page as a child, a parent, a screen reader and a browser's security
+// checks meet it: nothing sent before the drill is ready, words when it
+// cannot start, keys that fit each read and are large enough to tap, a
+// double tap that cannot skip a pause, marked feedback, each question in
+// view, a phone's width, tabs at 8 columns, the keyboard alone, offline
+// use and a home screen when served, a question before leaving mid-game,
+// no accessibility violation, a policy that runs nothing but the page's
+// own script and style, no settings, and a screenshot of each state.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 
 import {
-  Page, artifacts, chromiumAndServer, desktop, fileUrl, goodinput, native, phone, second,
+  Page, artifacts, chromiumAndServer, desktop, fileUrl, goodinput, native, pageDir, phone, second,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -42,18 +47,24 @@ test('the answer field is focused, labelled, and the transcript is a polite live
     assert.equal(await log.getAttribute('aria-live'), 'polite');
   }));
 
-test('axe finds no violation, on a desktop and on a phone', async () => {
+test('axe finds no violation, on a desktop and on a phone, at each kind of read and of feedback', async () => {
+  // Answers and pauses, so that the transcript holds echoes; the pause
+  // after a wrong answer; and, after a failed block (20
+  // answers, 3 pauses) and four wins (41 lines each), with every kind of
+  // feedback shown, the first multiple-choice question of the fifth game.
+  const states = [['T', '', 'F', ''], goodinput(start, 1, [0]), goodinput(start, 207, [0, 2, 4])];
   for (const device of [desktop, phone]) {
-    await withpage(async (opened) => {
-      // A wrong answer and its pause, so that the transcript holds echoes.
-      for (const line of ['T', '', 'F', '']) {
-        await opened.type(line);
-      }
-      await opened.page.evaluate(axeSource);
-      const found = await opened.page.evaluate(() => window.axe.run(document));
-      assert.deepEqual(found.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`),
-        [], `${device.viewport.width} pixels wide`);
-    }, { device });
+    for (const lines of states) {
+      await withpage(async (opened) => {
+        await opened.sendAll(lines);
+        await opened.page.waitForFunction(() => [...document.querySelectorAll('.keys button')].every((b) =>
+          b.closest('[hidden]') || !b.disabled));
+        await opened.page.evaluate(axeSource);
+        const found = await opened.page.evaluate(() => window.axe.run(document));
+        assert.deepEqual(found.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`),
+          [], `${device.viewport.width} pixels wide, at ${(await opened.keys()).prompt}`);
+      }, { device });
+    }
   }
 });
 
@@ -350,6 +361,34 @@ test('a page that cannot start says why, in words, with its controls off', async
         await opened.close();
       }
     }
+  }
+});
+
+test('a damaged copy, its script refused by the security policy, says so after a while', async () => {
+  const damaged = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-damaged-'));
+  const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+  // The script changed by one blank at its start, as a bad copy might.
+  assert.equal(page.split('<script>').length, 2);
+  fs.writeFileSync(path.join(damaged, 'index.html'), page.replace('<script>', '<script> '));
+  const opened = await Page.open(started.browser, pathToFileURL(path.join(damaged, 'index.html')).href, start,
+    phone, { ready: false });
+  try {
+    await opened.page.waitForLoadState('load');
+    const late = opened.page.locator('#status .late');
+    assert.equal(await late.evaluate((e) => getComputedStyle(e).visibility), 'hidden');
+    // The while, run at once: the style's own timer, moved past its delay.
+    await opened.page.evaluate(() => document.getAnimations().forEach((animation) => {
+      animation.currentTime = 13000;
+    }));
+    assert.equal(await late.evaluate((e) => getComputedStyle(e).visibility), 'visible');
+    const keys = await opened.keys();
+    assert.match(keys.status, /^Loading the drill\u2026 Still nothing\? This copy of the page may be damaged/);
+    assert.deepEqual([keys.field, keys.send, keys.offered], [false, false, []]);
+    assert.deepEqual(await opened.violations(), ['script-src-elem inline']);
+    await opened.page.screenshot({ path: path.join(artifacts, 'damaged_phone.png') });
+  } finally {
+    await opened.close();
+    fs.rmSync(damaged, { recursive: true });
   }
 });
 
