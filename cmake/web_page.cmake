@@ -75,6 +75,10 @@ string(SUBSTRING "${version}" 0 16 version)
 file(READ "${SW}" worker)
 string(REPLACE "@VERSION@" "${version}" worker "${worker}")
 file(WRITE "${DIR}/sw.js" "${worker}")
+# Written anew rather than copied, so that each is newer than what it is
+# made from and the build does not make it again.
 foreach(file IN LISTS FILES)
-  file(COPY "${file}" DESTINATION "${DIR}")
+  file(READ "${file}" text)
+  get_filename_component(name "${file}" NAME)
+  file(WRITE "${DIR}/${name}" "${text}")
 endforeach()
