@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 
 import {
   Page, artifacts, chromiumAndServer, desktop, echoed, fileUrl, goodinput, judge, keep, keysfor, native, pageDir,

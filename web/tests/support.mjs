@@ -239,12 +239,11 @@ export class Page {
   // What the transcript shows, read from its sections of blocks of lines
   // (the text of anything else would be missing from text): output, the
   // text the drill printed; echoes, the lines echoed, in order; text,
-  // everything shown; prompted, whether every echo stands straight after
-  // a prompt; elements, the tags met; marks, each marked line's class and
-  // text; and textContent, all its text.
+  // everything shown; elements, the tags met; marks, each marked line's
+  // class and text; and textContent, all its text.
   transcript() {
     return this.page.evaluate(() => {
-      const shown = { output: '', text: '', echoes: [], prompted: true, marks: [] };
+      const shown = { output: '', text: '', echoes: [], marks: [] };
       const transcript = document.getElementById('transcript');
       shown.elements = [...transcript.querySelectorAll('*')].map((e) =>
         (e.className ? `${e.tagName}.${e.className}` : e.tagName));
@@ -255,7 +254,6 @@ export class Page {
         for (const node of line.childNodes) {
           if (node.nodeType === Node.ELEMENT_NODE && node.classList.contains('echo')) {
             shown.echoes.push(node.textContent);
-            shown.prompted &&= /(>> |\(OK\?\) )$/.test(shown.text);
           } else {
             shown.output += node.textContent;
           }
