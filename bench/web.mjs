@@ -1,10 +1,10 @@
 // bench/web.mjs: measures Brillowen's web page against a floor page: the
 // same page and the same page script (web/page.js), with bench/web_floor.js
 // in place of the drill, which echoes each line and prints a fixed
-// feedback line. In headless Chromium, driven by playwright-core, it
-// prints
+// feedback line, inside the page as the drill is. In headless Chromium,
+// driven by playwright-core, it prints
 //
-//   size           the page and its script, gzipped (target: at most 40 KB)
+//   size           the one-file page, gzipped (target: at most 40 KB)
 //   first prompt   the time from navigation to the first prompt on screen
 //   answer         the time from Enter to the feedback on screen, the
 //                  median of a run of answers at the start of a session
@@ -30,6 +30,7 @@
 // --preset web && cmake --build --preset web). Chromium is the one named
 // by BRILLOWEN_CHROMIUM, else chromium on the PATH.
 import { execFileSync, spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -67,16 +68,25 @@ while (args.length > 0) {
   options[key] = Number(value);
 }
 
-if (!fs.existsSync(path.join(pageDir, 'brillowen.js')) || !fs.existsSync(path.join(pageDir, 'index.html'))) {
+if (!fs.existsSync(path.join(pageDir, 'index.html'))) {
   console.log('Building the page (cmake --preset web)...');
   execFileSync('cmake', ['--preset', 'web'], { cwd: top, stdio: 'ignore' });
   execFileSync('cmake', ['--build', '--preset', 'web'], { cwd: top, stdio: 'ignore' });
 }
+// The floor page: the page with the floor's script in place of its own,
+// and the security policy's hash of it to match.
 fs.mkdirSync(floorDir, { recursive: true });
-fs.copyFileSync(path.join(pageDir, 'index.html'), path.join(floorDir, 'index.html'));
-fs.writeFileSync(path.join(floorDir, 'brillowen.js'),
-  fs.readFileSync(path.join(top, 'web/page.js'), 'utf8') +
-  fs.readFileSync(path.join(top, 'bench/web_floor.js'), 'utf8'));
+{
+  const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+  const floor = fs.readFileSync(path.join(top, 'web/page.js'), 'utf8') +
+    fs.readFileSync(path.join(top, 'bench/web_floor.js'), 'utf8');
+  const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+  const from = page.indexOf('<script>') + '<script>'.length;
+  const to = page.lastIndexOf('</script>');
+  const script = page.slice(from, to);
+  fs.writeFileSync(path.join(floorDir, 'index.html'),
+    page.slice(0, from).replace(hash(script), hash(floor)) + floor + page.slice(to));
+}
 
 function chromiumPath() {
   if (process.env.BRILLOWEN_CHROMIUM) {
@@ -87,8 +97,7 @@ function chromiumPath() {
 }
 
 function gzipped(dir) {
-  return ['index.html', 'brillowen.js'].reduce((sum, name) =>
-    sum + zlib.gzipSync(fs.readFileSync(path.join(dir, name)), { level: 9 }).length, 0);
+  return zlib.gzipSync(fs.readFileSync(path.join(dir, 'index.html')), { level: 9 }).length;
 }
 
 // Records, in the page, when the first prompt reached the screen: the
@@ -187,7 +196,7 @@ const row = (label, floor, page, unit) =>
   console.log(`  ${label.padEnd(46)} ${floor.toFixed(3).padStart(9)} ${page.toFixed(3).padStart(9)}  ${unit}`);
 
 console.log(`\nRaw medians of ${options.pairs} pairs                           floor      page`);
-row('page and script, gzipped', sizes.floor / 1000, sizes.page / 1000, 'KB');
+row('the page, gzipped', sizes.floor / 1000, sizes.page / 1000, 'KB');
 row('navigation to the first prompt on screen', figure('floor', 'first'), figure('page', 'first'), 'ms');
 row(`Enter to the feedback, first ${options.answers} answers`, figure('floor', 'start'),
   figure('page', 'start'), 'ms');

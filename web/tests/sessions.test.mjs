@@ -1,13 +1,18 @@
 // Whole sessions played on the page, typed and tapped, opened from disk
 // and served: each must show byte for byte what the program itself prints
 // for the same lines in the same second, hold to the rules of the drill,
-// echo every line where it was typed, and ask nothing of the network.
+// echo every line straight after the prompt it answers, offer at each read
+// the keys that fit it, and ask nothing of the network.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 
 import {
-  Page, artifacts, chromiumAndServer, desktop, fileUrl, goodinput, judge, keep, native, phone, second,
+  Page, artifacts, chromiumAndServer, desktop, echoed, fileUrl, goodinput, judge, keep, keysfor, native, pageDir,
+  phone, second, serve,
 } from './support.mjs';
 
 const started = chromiumAndServer();
@@ -15,13 +20,18 @@ const started = chromiumAndServer();
 // Plays lines on the page at seconds, each sent by send, and checks the
 // session against the program's own; returns what the page showed.
 // Before the page closes, inpage may look at it further.
-async function play(name, { url, seconds, device = desktop, lines, send, offline = false, inpage }) {
+// A page served without its service worker beside it may only report, on
+// the browser's console, that the worker is missing.
+async function play(name, { url, seconds, device = desktop, lines, send, offline = false, alone = false,
+  inpage }) {
   const page = await Page.open(started.browser, url(), seconds, device);
   try {
     if (offline) {
       await page.context.setOffline(true);
     }
     for (const line of lines) {
+      const keys = await page.keys();
+      assert.deepEqual(keys.offered, keysfor(keys.prompt), `${name}: the keys offered at ${keys.prompt}`);
       await send(page, line);
     }
     const shown = await page.transcript();
@@ -35,14 +45,21 @@ async function play(name, { url, seconds, device = desktop, lines, send, offline
       `${name}: the page shows other bytes than the program prints (${where})`);
     assert.equal(judge(name, lines, ended), '', `${name}: the judge`);
     assert.deepEqual(shown.echoes, lines.map((line) => `${line}\n`), `${name}: the echoes`);
-    assert.ok(shown.prompted, `${name}: an echo that does not follow a prompt`);
+    assert.ok(shown.text === echoed(shown.output, lines),
+      `${name}: an echo that does not stand straight after the prompt it answers`);
     assert.equal(shown.textContent, shown.text, `${name}: the transcript holds more than text`);
-    assert.deepEqual(shown.elements.filter((e) => !['DIV', 'DIV.past', 'SPAN.echo'].includes(e)), [],
-      `${name}: elements other than lines, their blocks and sections, and echoes`);
-    assert.deepEqual(page.requests, [url(), new URL('brillowen.js', url()).href],
+    const marked = ['right', 'wrong', 'pairing', 'score passed', 'score failed', 'levelup', 'win', 'dad',
+      'question', 'slot'];
+    assert.deepEqual(shown.elements.filter((e) => !['DIV', 'DIV.past', 'SPAN.echo', 'SPAN.tag',
+      'SPAN.meaning', ...marked.map((m) => `DIV.${m}`)].includes(e)), [],
+    `${name}: elements other than lines, marked or not, their blocks and sections, and echoes`);
+    // The page itself, and when served the service worker's own files.
+    const extras = ['sw.js', 'manifest.webmanifest', 'icon.png'].map((file) => new URL(file, url()).href);
+    assert.deepEqual(page.requests.filter((request) => !extras.includes(request)), [url()],
       `${name}: the requests to load the page`);
     assert.deepEqual(page.afterload, [], `${name}: requests after the page loaded`);
-    assert.deepEqual(page.errors, [], `${name}: errors on the page`);
+    assert.deepEqual(page.errors.filter((error) => !(alone && /\(404\).* fetching the script/.test(error))), [],
+      `${name}: errors on the page`);
     assert.deepEqual(await page.violations(), [], `${name}: breaches of the security policy`);
     await inpage?.(page);
     await page.page.screenshot({ path: path.join(artifacts, `${name}.png`) });
@@ -80,6 +97,23 @@ test('a good player\'s game, with wrong answers and a restart, typed and tapped,
     }
   });
 
+test('the page alone, with nothing beside it, plays from disk and from a host', async () => {
+  const alone = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-alone-'));
+  fs.copyFileSync(path.join(pageDir, 'index.html'), path.join(alone, 'index.html'));
+  const host = await serve(alone);
+  try {
+    const seconds = second('2026-12-18T10:30:00');
+    const lines = goodinput(seconds, 25, [3, 21]);
+    await play('alone_from_disk', { url: () => pathToFileURL(path.join(alone, 'index.html')).href, send: typed,
+      lines, seconds });
+    await play('alone_served', { url: () => host.url, send: tapped, device: phone, lines: lines.map(buttons),
+      seconds, alone: true });
+  } finally {
+    await host.stop();
+    fs.rmSync(alone, { recursive: true });
+  }
+});
+
 test('every kind of line is shown and sent as typed', async () => {
   const lines = ['t', ' T', '', 'R', 'r', 'f', '1', '0', 'T and more', 'TRUE', '\tT', 'é', '\u{1F3B5} music',
     'F', 'caf\u00e9 au lait', 'F   ', 'x'.repeat(300)];
@@ -91,14 +125,19 @@ test('an empty session shows the first prompt and nothing else', async () => {
   await play('no_answer', { url: served, send: typed, lines: [], seconds: second('2026-12-18T12:00:00') });
 });
 
-test('lines of 5,000 and 4,110 characters are read in pieces as the program reads them', async () => {
-  const lines = ['T'.repeat(5000), 'T'.repeat(4109), 'F', '', 'T'];
+test('lines of 5,000 and 4,110 bytes, and long lines of characters beyond ASCII, are read in pieces of'
+  + ' bytes as the program reads them', async () => {
+  // 1,100 two-byte characters are 2,201 bytes with the line break, cut
+  // inside the 1,028th; 700 four-byte ones 2,801, cut inside the 514th.
+  const lines = ['T'.repeat(5000), 'T'.repeat(4109), 'F', '', 'T', '\u00e9'.repeat(1100), '\u{1F3B5}'.repeat(700),
+    'F'];
   const shown = await play('long_lines', { url: fromdisk, send: (page, line) => page.paste(line),
     lines, seconds: second('2026-12-18T13:14:15') });
-  // Pieces of 2055, 2055 and 891 characters, then two of 2055, answer five
-  // prompts; each other line one, and one more prompt waits: nine reads.
+  // Pieces of 2055, 2055 and 891 bytes, then two of 2055, answer five
+  // prompts; the long lines beyond ASCII two each; each other line one,
+  // and one more prompt waits: fourteen reads.
   const prompts = shown.output.match(/>> |\(OK\?\) /g) ?? [];
-  assert.equal(prompts.length, 9);
+  assert.equal(prompts.length, 14);
 });
 
 test('an answer holding markup and script is shown as text and never run', async () => {

@@ -62,26 +62,43 @@ export function chromiumAndServer() {
   return started;
 }
 
-// Serves the page's folder on 127.0.0.1, as any static host would; stop()
-// ends it.
-export async function serve() {
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript' };
-  const server = http.createServer((request, response) => {
+// Serves the files of dir (the page's folder unless told) on 127.0.0.1, as
+// any static host would; stop() ends it. While hold is set to a promise,
+// the page is sent up to its script, and the rest once that promise is
+// settled, as over a slow connection.
+export async function serve(dir = pageDir) {
+  const types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  };
+  const served = {};
+  const server = http.createServer(async (request, response) => {
     const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
-    const file = path.join(pageDir, name);
+    const file = path.join(dir, name);
     if (name.includes('/') || !fs.existsSync(file)) {
       response.writeHead(404);
       response.end();
       return;
     }
     response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'text/plain' });
-    response.end(fs.readFileSync(file));
+    const content = fs.readFileSync(file);
+    const hold = served.hold;
+    if (name === 'index.html' && hold) {
+      const at = content.indexOf('<script>');
+      response.write(content.subarray(0, at));
+      await hold;
+      response.end(content.subarray(at));
+      return;
+    }
+    response.end(content);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    stop: () => new Promise((resolve) => server.close(resolve)),
-  };
+  served.url = `http://127.0.0.1:${server.address().port}/`;
+  served.stop = () => new Promise((resolve) => {
+    server.closeAllConnections?.();
+    server.close(resolve);
+  });
+  return served;
 }
 
 // The page opened from disk.
@@ -95,10 +112,13 @@ export function second(when) {
 
 // The page in a fresh context of browser, opened at url with its clock
 // fixed at seconds and waiting for the first answer. It records every
-// request, every error and every breach of its security policy.
+// request, every error and every breach of its security policy. Told
+// ready: false, it returns as soon as the page's response has begun,
+// without waiting for the drill; init, a function, runs in the page
+// before its own script; javaScript: false turns the page's script off.
 export class Page {
-  static async open(browser, url, seconds, device = desktop) {
-    const context = await browser.newContext(device);
+  static async open(browser, url, seconds, device = desktop, { ready = true, init, javaScript = true } = {}) {
+    const context = await browser.newContext({ ...device, javaScriptEnabled: javaScript });
     const page = await context.newPage();
     const opened = new Page(context, page);
     await page.clock.setFixedTime(seconds * 1000);
@@ -108,9 +128,14 @@ export class Page {
         window.brillowenViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
       });
     });
-    await page.goto(url);
+    if (init) {
+      await page.addInitScript(init);
+    }
+    await page.goto(url, { waitUntil: ready ? 'load' : 'commit' });
     opened.loaded = true;
-    await opened.waiting();
+    if (ready) {
+      await opened.waiting();
+    }
     return opened;
   }
 
@@ -156,32 +181,81 @@ export class Page {
     await this.waiting();
   }
 
-  // Sends line with a tap on its button: 0 to 3, or Enter for an empty
-  // line.
+  // Sends line with a tap on the key that sends it among the keys offered
+  // at this read: "1" or "0" at a true/false question, a slot's number at
+  // a multiple-choice one, "" (go on) at a pause. The key of a pause is
+  // tapped once it comes on.
   async tap(line) {
-    const button = line === '' ? 'Enter' : line;
-    await this.page.getByRole('button', { name: button, exact: true }).tap();
+    const key = this.page.locator(`.keys > div:not([hidden]) button[data-line="${line}"]`);
+    if (await key.count() !== 1) {
+      throw new Error(`no key sends ${JSON.stringify(line)} here: ${JSON.stringify(await this.keys())}`);
+    }
+    await key.tap();
     await this.waiting();
+  }
+
+  // Sends line with a click on the Send button, the field holding it.
+  async clickSend(line) {
+    await this.page.locator('#answer').fill(line);
+    await this.page.locator('button[type=submit]').click();
+    await this.waiting();
+  }
+
+  // Sends lines at once from the page's form, as fast as Enter could.
+  async sendAll(lines) {
+    await this.page.evaluate((all) => {
+      const form = document.getElementById('answer-form');
+      const field = document.getElementById('answer');
+      for (const line of all) {
+        field.value = line;
+        form.requestSubmit();
+      }
+    }, lines);
+    await this.waiting();
+  }
+
+  // The keys offered at this read, each as the line it sends, with
+  // whether it is on; the read's prompt, the end of the transcript; and
+  // what the loading word or a "cannot start" message says.
+  keys() {
+    return this.page.evaluate(() => {
+      const shown = [...document.querySelectorAll('.keys > div:not([hidden]) button')];
+      const status = document.getElementById('status');
+      const problems = [...document.querySelectorAll('.problem')]
+        .filter((e) => e.getClientRects().length > 0).map((e) => e.textContent.replace(/\s+/g, ' ').trim());
+      return {
+        offered: shown.map((b) => b.getAttribute('data-line')),
+        on: shown.map((b) => !b.disabled),
+        labels: shown.map((b) => b.textContent.trim()),
+        field: !document.getElementById('answer').disabled,
+        send: !document.querySelector('button[type=submit]').disabled,
+        prompt: document.getElementById('transcript').textContent.slice(-12),
+        status: status.hidden ? '' : status.textContent.replace(/\s+/g, ' ').trim(),
+        problems,
+      };
+    });
   }
 
   // What the transcript shows, read from its sections of blocks of lines
   // (the text of anything else would be missing from text): output, the
   // text the drill printed; echoes, the lines echoed, in order; text,
-  // everything shown; prompted, whether every echo stands straight after
-  // a prompt; elements, the tags met; and textContent, all its text.
+  // everything shown; elements, the tags met; marks, each marked line's
+  // class and text; and textContent, all its text.
   transcript() {
     return this.page.evaluate(() => {
-      const shown = { output: '', text: '', echoes: [], prompted: true };
+      const shown = { output: '', text: '', echoes: [], marks: [] };
       const transcript = document.getElementById('transcript');
       shown.elements = [...transcript.querySelectorAll('*')].map((e) =>
         (e.className ? `${e.tagName}.${e.className}` : e.tagName));
       for (const line of transcript.querySelectorAll(':scope > div > div > div')) {
+        if (line.className) {
+          shown.marks.push([line.className, line.textContent]);
+        }
         for (const node of line.childNodes) {
-          if (node.nodeType === Node.TEXT_NODE) {
-            shown.output += node.data;
-          } else {
+          if (node.nodeType === Node.ELEMENT_NODE && node.classList.contains('echo')) {
             shown.echoes.push(node.textContent);
-            shown.prompted &&= /(>> |\(OK\?\) )$/.test(shown.text);
+          } else {
+            shown.output += node.textContent;
           }
           shown.text += node.textContent;
         }
@@ -256,4 +330,42 @@ export function judge(name, lines, output) {
   const ran = run(process.execPath, ['--no-experimental-fetch', setting('BRILLOWEN_JUDGE'),
     `${base}.in`, `${base}.transcript`]);
   return ran.status === 0 ? '' : `${ran.stderr.toString('utf8')} (the session is in ${where})`;
+}
+
+// What the page shows for output, the program's own, when it was sent
+// lines: output with each line echoed straight after the prompt of the
+// read that takes its first byte. A read takes at most 2055 bytes of a
+// line, its line break counting as one, as the program reads it.
+export function echoed(output, lines) {
+  const sizes = lines.map((line) => Buffer.byteLength(line, 'utf8') + 1);
+  const prompt = />> |\(OK\?\) /g;
+  let text = '';
+  let at = 0;
+  let next = 0;
+  let left = sizes[0];
+  for (let found = prompt.exec(output); found !== null && next < lines.length; found = prompt.exec(output)) {
+    const end = found.index + found[0].length;
+    text += output.slice(at, end);
+    at = end;
+    if (left === sizes[next]) {
+      text += `${lines[next]}\n`;
+    }
+    left -= Math.min(2055, left);
+    if (left === 0) {
+      next += 1;
+      left = sizes[next];
+    }
+  }
+  return text + output.slice(at);
+}
+
+// The keys a read offers, each as the line it sends, by its prompt.
+export function keysfor(prompt) {
+  if (prompt.endsWith('(1/0)>> ')) {
+    return ['1', '0'];
+  }
+  if (prompt.endsWith('(0,1,2,3)>> ')) {
+    return ['0', '1', '2', '3'];
+  }
+  return prompt.endsWith('(OK?) ') ? [''] : [];
 }
