@@ -376,11 +376,14 @@ test('a damaged copy, its script refused by the security policy, says so after a
     await opened.page.waitForLoadState('load');
     const late = opened.page.locator('#status .late');
     assert.equal(await late.evaluate((e) => getComputedStyle(e).visibility), 'hidden');
-    // The while, run at once: the style's own timer, moved past its delay.
-    await opened.page.evaluate(() => document.getAnimations().forEach((animation) => {
-      animation.currentTime = 13000;
-    }));
-    assert.equal(await late.evaluate((e) => getComputedStyle(e).visibility), 'visible');
+    // The while, run at once: the style's own timer, moved to just before
+    // its delay, where a slow but sound load may still be, then past it.
+    for (const [at, visibility] of [[11000, 'hidden'], [13000, 'visible']]) {
+      await opened.page.evaluate((time) => document.getAnimations().forEach((animation) => {
+        animation.currentTime = time;
+      }), at);
+      assert.equal(await late.evaluate((e) => getComputedStyle(e).visibility), visibility, `after ${at} ms`);
+    }
     const keys = await opened.keys();
     assert.match(keys.status, /^Loading the drill\u2026 Still nothing\? This copy of the page may be damaged/);
     assert.deepEqual([keys.field, keys.send, keys.offered], [false, false, []]);
@@ -434,9 +437,10 @@ test('a double tap on a wrong answer does not pass the pause that shows the righ
 });
 
 // The lines of a session that reach every kind of feedback: a failed
-// block (three wrong answers, each with its pause), then four games won,
-// the fourth with the line that sends for dad.
-const everything = goodinput(start, 200, [0, 2, 4]);
+// block (three wrong answers, each with its pause), a block passed at
+// exactly 90%, then four games won, the fourth with the line that sends
+// for dad.
+const everything = goodinput(start, 200, [0, 2, 4, 26, 30]);
 
 test('each kind of feedback is marked in colour and one more cue, outside the text', () =>
   withpage(async (opened) => {
@@ -584,8 +588,13 @@ test('each new question is in view from its first line, to its prompt when it fi
           // its first one does.
           const hanging = [];
           for (const slot of lines.slice(lines.indexOf(first) + 1, -1)) {
+            const meaning = slot.querySelector('.meaning') ?? slot;
             const range = document.createRange();
-            range.selectNodeContents(slot.querySelector('.meaning') ?? slot);
+            range.selectNodeContents(meaning);
+            // From the meaning's first character, not a blank before it.
+            if (meaning.firstChild?.nodeType === Node.TEXT_NODE) {
+              range.setStart(meaning.firstChild, meaning.firstChild.data.search(/\S|$/));
+            }
             // The left of each line box: its leftmost fragment.
             const lefts = new Map();
             for (const rect of range.getClientRects()) {
