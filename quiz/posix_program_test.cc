@@ -23,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include "testing/dialogue.h"
+#include "testing/good_player.h"
+#include "testing/keep_transcript.h"
 #include "testing/transcript.h"
 
 // The environment, which POSIX leaves to the program to declare.
@@ -36,13 +39,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr milliseconds kPatience{10000};
 
-constexpr std::string_view kWelcome =
-    "Welcome to Brillowen -- software to help you learn 126 music terms\n"
-    "Each Level has 20 questions. (If 90% correct you go to next level)\n"
-    "When your Wincount is 4, Go tell you dad to see the computer screen!\n"
-    "Level 1:  True and False\n"
-    "If the given definition is CORRECT enter 'T' or 't' or '1'\n"
-    "If the given definition is WRONG enter 'F' or 'f' or '0'\n";
+// What the program prints before its first prompt.
+std::string firstlines() { return dialogue::welcome() + std::string(dialogue::kLevel1); }
 
 // The words that start the program: its path, after the emulator and its
 // options (BRILLOWEN_LAUNCHER, blank-separated) where it was built for
@@ -279,7 +277,7 @@ TEST(Binary, PlaysAFirstBlockByteForByte) {
   const std::optional<int> status = program.finish();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(program.transcript().starts_with(kWelcome));
+  EXPECT_TRUE(program.transcript().starts_with(firstlines()));
   EXPECT_EQ(checktranscript(program.typed(), program.transcript()), "");
 }
 
@@ -315,7 +313,9 @@ TEST(Binary, EndOfInputAtEveryReadEndsWithStatusZero) {
        [](std::string_view c) { return c.starts_with("WRONG") && endswith(c, "(OK?) "); }},
       {"multiple_choice_prompt", [](std::string_view c) { return endswith(c, "(0,1,2,3)>> "); }},
       {"end_of_game_pause",
-       [](std::string_view c) { return endswith(c, "Let's play Again!\n\n (OK?) "); }},
+       [](std::string_view c) {
+         return endswith(c, std::string(dialogue::kPlayAgain) + "\n" + std::string(dialogue::kOk));
+       }},
   });
   for (const Case& c : cases) {
     Program program;
@@ -339,7 +339,7 @@ TEST(Binary, AReadErrorEndsWithStatusOneAndAMessageAfterTheLastLineBreak) {
   std::optional<int> status = together.finish();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-  EXPECT_TRUE(together.transcript().starts_with(kWelcome));
+  EXPECT_TRUE(together.transcript().starts_with(firstlines()));
   EXPECT_TRUE(endswith(together.transcript(), "(1/0)>> \n" + complaint)) << together.transcript();
 
   // Apart, the complaint is all of standard error and none of the output.
@@ -348,7 +348,7 @@ TEST(Binary, AReadErrorEndsWithStatusOneAndAMessageAfterTheLastLineBreak) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
   EXPECT_EQ(apart.errors(), complaint);
-  EXPECT_TRUE(apart.transcript().starts_with(kWelcome));
+  EXPECT_TRUE(apart.transcript().starts_with(firstlines()));
   EXPECT_TRUE(endswith(apart.transcript(), "(1/0)>> \n")) << apart.transcript();
   EXPECT_EQ(checktranscript("", apart.transcript()), "");
 }
@@ -396,7 +396,7 @@ TEST(Binary, IgnoresItsArguments) {
   const std::optional<int> status = program.finish();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(program.transcript().starts_with(kWelcome));
+  EXPECT_TRUE(program.transcript().starts_with(firstlines()));
   EXPECT_TRUE(endswith(program.transcript(), "(1/0)>> \n"));
 }
 
