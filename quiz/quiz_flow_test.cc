@@ -304,12 +304,12 @@ TEST(Prompt, ShowsTheEntriesItsValuesDrawInTheirOrder) {
        "metre' (1/0)>> "},
       {"the values reduced",
        truefalse,
-       {14 + 126, 5},
+       {14 + kTerms, 5},
        "'l'istesso tempo ' = 'the same tempo: the beat keeps its speed through a change of "
        "metre' (1/0)>> "},
       {"another entry's meaning after a rejected value",
        truefalse,
-       {14, 0, 14 + 252, 50 + 126},
+       {14, 0, 14 + 2 * kTerms, 50 + kTerms},
        "'l'istesso tempo ' = 'sad' (1/0)>> "},
       {"the other trailing blank",
        truefalse,
@@ -317,7 +317,7 @@ TEST(Prompt, ShowsTheEntriesItsValuesDrawInTheirOrder) {
        "'sforzando, sf, sfz ' = 'becoming quicker' (1/0)>> "},
       {"four slots",
        multchoice,
-       {14, 1, 0, 14, 3 + 126, 50},
+       {14, 1, 0, 14, 3 + kTerms, 50},
        "'l'istesso tempo ' =\n"
        "\t[0] 'becoming quicker' =\n"
        "\t[1]'the same tempo: the beat keeps its speed through a change of metre' =\n"
@@ -326,7 +326,7 @@ TEST(Prompt, ShowsTheEntriesItsValuesDrawInTheirOrder) {
        "(0,1,2,3)>> "},
       {"the right meaning last",
        multchoice,
-       {105 + 126, 7, 50, 50, 0},
+       {105 + kTerms, 7, 50, 50, 0},
        "'sforzando, sf, sfz ' =\n"
        "\t[0] 'sad' =\n"
        "\t[1] 'sad' =\n"

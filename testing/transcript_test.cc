@@ -621,7 +621,7 @@ TEST(Transcript, DecidesEveryMeaningShown) {
   // draw that gives up after a few rejected values.
   Values rejecting = {9, 0};
   for (int k = 0; k < 25; ++k) {
-    rejecting.push_back(9 + 126U * static_cast<std::uint32_t>(k));
+    rejecting.push_back(static_cast<std::uint32_t>(9 + kTerms * k));
   }
   rejecting = joined({rejecting, {30}, own(40)});
   const Played many = scripted("F\n", rejecting);
