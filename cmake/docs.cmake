@@ -86,16 +86,46 @@ else()
   set(debian_guide README)
 endif()
 
-# The words of the manual page that differ from one kind to another.
-set(MAN_VOLUME "Games Manual")
-set(MAN_COMMAND brillowen)
-set(MAN_STOP "Ctrl-D at the start of a line ends the input, and with it the drill;
+# Writes the manual page for kind, brillowen-KIND.6, from doc/brillowen.6.in
+# with every word that differs from one kind to another given here:
+#
+#   VOLUME   the volume named in the page's header
+#   COMMAND  the name the page is about
+#   START    how to start it
+#   STOP     how to stop it
+#   PROMPT   the command line shown before a session
+#   FILES    the files the package holds
+#   LICENCE  where the licence is
+#
+# Each is required, so that no kind's page keeps a word of another's.
+function(brillowen_manual kind)
+  set(words VOLUME COMMAND START STOP PROMPT FILES LICENCE)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "${words}" "")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "brillowen_manual(${kind}): unknown ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT kind IN_LIST manual_kinds)
+    message(FATAL_ERROR "brillowen_manual(${kind}): not one of ${manual_kinds}")
+  endif()
+  foreach(word ${words})
+    if(NOT DEFINED arg_${word})
+      message(FATAL_ERROR "brillowen_manual(${kind}): no ${word}")
+    endif()
+    set(MAN_${word} "${arg_${word}}")
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-${kind}.6 @ONLY)
+endfunction()
+
+# The words the two Linux kinds share.
+set(linux_stop "Ctrl-D at the start of a line ends the input, and with it the drill;
 so does closing the terminal.
 Ctrl-C ends it at once.
 If reading the answers fails, it stops and says why.")
-set(MAN_PROMPT "$ brillowen")
 
-set(MAN_START ".PP
+brillowen_manual(unix
+  VOLUME "Games Manual"
+  COMMAND brillowen
+  START ".PP
 Start it in a terminal with
 .B bin/brillowen
 in the folder that its archive made, or with
@@ -108,8 +138,10 @@ it was made for, however old:
 .I brillowen-${PROJECT_VERSION}-linux-x86_64.tar.gz
 for the usual PCs and laptops (Intel or AMD),
 .I brillowen-${PROJECT_VERSION}-linux-aarch64.tar.gz
-for a Raspberry Pi and other 64-bit ARM computers.")
-set(MAN_FILES ".TP
+for a Raspberry Pi and other 64-bit ARM computers."
+  STOP "${linux_stop}"
+  PROMPT "$ brillowen"
+  FILES ".TP
 .I README
 The player's guide, at the top of the folder that the archive made, and
 as
@@ -117,12 +149,14 @@ as
 below the folder that the program was installed to.
 .TP
 .I LICENSE
-The licence, in the same two places.")
-set(MAN_LICENCE ".I LICENSE
+The licence, in the same two places."
+  LICENCE ".I LICENSE
 beside the player's guide.")
-configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-unix.6 @ONLY)
 
-set(MAN_START ".PP
+brillowen_manual(debian
+  VOLUME "Games Manual"
+  COMMAND brillowen
+  START ".PP
 Start it in a terminal with
 .BR brillowen ;
 it is installed as
@@ -130,19 +164,19 @@ it is installed as
 which is the command to type where the terminal says that
 .B brillowen
 is not found, as it does for the administrator's account.
-It takes no options; anything typed after its name is ignored.")
-set(MAN_FILES ".TP
+It takes no options; anything typed after its name is ignored."
+  STOP "${linux_stop}"
+  PROMPT "$ brillowen"
+  FILES ".TP
 .I /usr/share/doc/brillowen/${debian_guide}
 The player's guide.
 .TP
 .I /usr/share/doc/brillowen/copyright
-The licence.")
-set(MAN_LICENCE ".IR /usr/share/doc/brillowen/copyright .")
-configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-debian.6 @ONLY)
+The licence."
+  LICENCE ".IR /usr/share/doc/brillowen/copyright .")
 
-# Opened as a web page on Windows and in the web .zip: no section number.
-# Both .zips hold the same three documents beside what they play.
-set(MAN_VOLUME "Brillowen")
+# The .zips' pages are opened as web pages: no section number. Both .zips
+# hold the same three documents beside what they play.
 set(zip_documents ".TP
 .I README.txt
 The player's guide.
@@ -152,48 +186,50 @@ The licence.
 .TP
 .I brillowen.html
 This manual.")
-set(MAN_COMMAND brillowen.exe)
-set(MAN_START ".PP
+
+brillowen_manual(windows
+  VOLUME "Brillowen"
+  COMMAND brillowen.exe
+  START ".PP
 Start it with a double-click on
 .BR brillowen.exe ,
 or by typing
 .B brillowen.exe
-in a Command Prompt in its folder.")
-set(MAN_STOP "Ctrl-Z then Enter at the start of a line ends the input, and with it the
+in a Command Prompt in its folder."
+  STOP "Ctrl-Z then Enter at the start of a line ends the input, and with it the
 drill; so does closing its window.
 Ctrl-C ends it at once.
-If reading the answers fails, it stops and says why.")
-set(MAN_PROMPT "> brillowen.exe")
-set(MAN_FILES ".TP
+If reading the answers fails, it stops and says why."
+  PROMPT "> brillowen.exe"
+  FILES ".TP
 .I brillowen.exe
 The program.
-${zip_documents}")
-set(MAN_LICENCE ".IR LICENSE.txt ,
+${zip_documents}"
+  LICENCE ".IR LICENSE.txt ,
 beside
 .BR brillowen.exe .")
-configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-windows.6 @ONLY)
 
-# The web page's; how to open the page and put it on a tablet is the
-# guide's, README.txt.
-set(MAN_COMMAND index.html)
-set(MAN_START ".PP
+# How to open the page and put it on a tablet is the guide's, README.txt.
+brillowen_manual(web
+  VOLUME "Brillowen"
+  COMMAND index.html
+  START ".PP
 Open
 .I index.html
 in a web browser; its guide,
 .IR README.txt ,
 says how, also on a tablet or a phone.
 The answers are typed and sent with Enter, or tapped on the buttons under
-the questions.")
-set(MAN_STOP "Closing the tab or the browser window ends the drill.")
-set(MAN_PROMPT ".\\\" index.html opened in a web browser")
-set(MAN_FILES ".TP
+the questions."
+  STOP "Closing the tab or the browser window ends the drill."
+  PROMPT ".\\\" index.html opened in a web browser"
+  FILES ".TP
 .I index.html
 The page; open it to play.
-${zip_documents}")
-set(MAN_LICENCE ".IR LICENSE.txt ,
+${zip_documents}"
+  LICENCE ".IR LICENSE.txt ,
 beside
 .IR index.html .")
-configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-web.6 @ONLY)
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${docs}/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${docs}/copyright @ONLY)

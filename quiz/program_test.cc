@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/keep_transcript.h"
 #include "testing/text_mode.h"
 #include "testing/transcript.h"
 

@@ -16,6 +16,9 @@
 #include "glossary/glossary.h"
 #include "quiz/console.h"
 #include "quiz/scoring.h"
+#include "testing/dialogue.h"
+#include "testing/good_player.h"
+#include "testing/keep_transcript.h"
 #include "testing/memory_console.h"
 #include "testing/sources.h"
 #include "testing/transcript.h"
@@ -23,38 +26,17 @@
 namespace brillowen {
 namespace {
 
-constexpr std::string_view kWelcome =
-    "Welcome to Brillowen -- software to help you learn 126 music terms\n"
-    "Each Level has 20 questions. (If 90% correct you go to next level)\n"
-    "When your Wincount is 4, Go tell you dad to see the computer screen!\n";
-constexpr std::string_view kLevel1 =
-    "Level 1:  True and False\n"
-    "If the given definition is CORRECT enter 'T' or 't' or '1'\n"
-    "If the given definition is WRONG enter 'F' or 'f' or '0'\n";
-constexpr std::string_view kLevel2 =
-    "Congratulations: LEVEL UP to level 2.\n"
-    "Level 2 Multiple Choice\n"
-    "Select the correct answer (0,1,2,3..)\n";
+using dialogue::kLevel1;
+using dialogue::kLevel2;
+using dialogue::report;
 
 using Values = std::vector<std::uint32_t>;
 
 std::string term(int i) { return std::string(dic.at(static_cast<std::size_t>(i)).term); }
 std::string meaning(int i) { return std::string(dic.at(static_cast<std::size_t>(i)).meaning); }
 
-std::string report(int right, int asked) {
-  const int pct = asked == 0 ? 0 : right * 100 / asked;
-  return "\n***** FINAL SCORE: (" + std::to_string(right) + "/" + std::to_string(asked) + " : " +
-         std::to_string(pct) + "%) ***** \n Restarting...\n";
-}
-
 std::string verdict(bool right, int q, int rights, int asked) {
-  const std::string tally = "(" + std::to_string(rights) + "/" + std::to_string(asked) + " : " +
-                            std::to_string(rights * 100 / asked) + "%)";
-  if (right) {
-    return "CORRECT " + tally + "\n\n";
-  }
-  return "WRONG " + tally + " ---------------------- \n '" + term(q) + "' = '" + meaning(q) +
-         "' (OK?) \n";
+  return dialogue::verdict(right, rights, asked, term(q), meaning(q));
 }
 
 std::uint32_t value(int v) { return static_cast<std::uint32_t>(v); }
@@ -67,7 +49,8 @@ struct TrueFalse {
   int flg_tf;
   int alt;
   [[nodiscard]] std::string prompt() const {
-    return "'" + term(q) + "' = '" + meaning(alt) + "' (1/0)>> ";
+    return std::string(dialogue::kQuote) + term(q) + std::string(dialogue::kEquals) + meaning(alt) +
+           std::string(dialogue::kTrueFalse);
   }
   // The answer line that is right, or wrong: the pairing is true when the
   // meaning shown is the term's own text.
@@ -84,12 +67,13 @@ struct Choice {
   int corr;
   std::array<int, 4> shown;
   [[nodiscard]] std::string prompt() const {
-    std::string text = "'" + term(q) + "' =\n";
+    std::string text = std::string(dialogue::kQuote) + term(q) + std::string(dialogue::kLineEnd);
     for (int k = 0; k < 4; ++k) {
-      text += "\t[" + std::to_string(k) + "]" + (k == corr ? "" : " ") + "'" +
-              meaning(shown.at(static_cast<std::size_t>(k))) + "' =\n";
+      text += "\t[" + std::to_string(k) + "]" +
+              std::string(k == corr ? dialogue::kQuote : dialogue::kWrongQuote) +
+              meaning(shown.at(static_cast<std::size_t>(k))) + std::string(dialogue::kLineEnd);
     }
-    return text + "(0,1,2,3)>> ";
+    return text + std::string(dialogue::kChoicePrompt);
   }
 };
 
@@ -182,7 +166,7 @@ Played expectsession(std::string_view label, std::string_view input, const Value
 // take, and alongside them the output the session must print.
 class Script {
  public:
-  Script() : expected_(std::string(kWelcome) + std::string(kLevel1)) {}
+  Script() : expected_(dialogue::welcome() + std::string(kLevel1)) {}
 
   // Answers the next true/false question with line (its line break
   // included), judged right or wrong as the caller says; a wrong answer's
@@ -228,12 +212,7 @@ class Script {
   }
   // The end of a game; the input ends at its pause unless a line answers it.
   void win(int wincount, std::optional<std::string_view> pause = "ok\n") {
-    expected_ += "Congratulations: You are doing well on the terms.You have a Win Count of " +
-                 std::to_string(wincount) + "\n\nLet's play Again!\n\n";
-    if (wincount == 4) {
-      expected_ += "\t\nGo tell your dad!...............";
-    }
-    expected_ += " (OK?) \n";
+    expected_ += dialogue::gameend(wincount);
     if (pause) {
       input_ += *pause;
       expected_ += kLevel1;
@@ -325,12 +304,12 @@ TEST(Prompt, ShowsTheEntriesItsValuesDrawInTheirOrder) {
        "metre' (1/0)>> "},
       {"the values reduced",
        truefalse,
-       {14 + 126, 5},
+       {14 + kTerms, 5},
        "'l'istesso tempo ' = 'the same tempo: the beat keeps its speed through a change of "
        "metre' (1/0)>> "},
       {"another entry's meaning after a rejected value",
        truefalse,
-       {14, 0, 14 + 252, 50 + 126},
+       {14, 0, 14 + 2 * kTerms, 50 + kTerms},
        "'l'istesso tempo ' = 'sad' (1/0)>> "},
       {"the other trailing blank",
        truefalse,
@@ -338,7 +317,7 @@ TEST(Prompt, ShowsTheEntriesItsValuesDrawInTheirOrder) {
        "'sforzando, sf, sfz ' = 'becoming quicker' (1/0)>> "},
       {"four slots",
        multchoice,
-       {14, 1, 0, 14, 3 + 126, 50},
+       {14, 1, 0, 14, 3 + kTerms, 50},
        "'l'istesso tempo ' =\n"
        "\t[0] 'becoming quicker' =\n"
        "\t[1]'the same tempo: the beat keeps its speed through a change of metre' =\n"
@@ -347,7 +326,7 @@ TEST(Prompt, ShowsTheEntriesItsValuesDrawInTheirOrder) {
        "(0,1,2,3)>> "},
       {"the right meaning last",
        multchoice,
-       {105 + 126, 7, 50, 50, 0},
+       {105 + kTerms, 7, 50, 50, 0},
        "'sforzando, sf, sfz ' =\n"
        "\t[0] 'sad' =\n"
        "\t[1] 'sad' =\n"
@@ -621,12 +600,14 @@ TEST(Session, SendsForDadOnlyOnTheFourthWin) {
   }
   s.endattruefalse();
   const Played p = s.checked();
-  const std::string_view dad = "\t\nGo tell your dad!...............";
+  const std::string dad = "\t\n" + std::string(dialogue::kDad);
   const std::size_t at = p.out.find(dad);
   ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(p.out.find("Go tell your dad!", at + dad.size()), std::string::npos);
-  EXPECT_TRUE(p.out.substr(0, at).ends_with("Win Count of 4\n\nLet's play Again!\n\n"));
-  EXPECT_NE(p.out.find("Win Count of " + std::to_string(kWins) + "\n"), std::string::npos);
+  EXPECT_EQ(p.out.find(dialogue::kDad, at + dad.size()), std::string::npos);
+  const std::string fourth = dialogue::gameend(dialogue::kDadWins);
+  EXPECT_TRUE(p.out.substr(0, at).ends_with(fourth.substr(0, fourth.find(dad))));
+  EXPECT_NE(p.out.find(std::string(dialogue::kWin) + std::to_string(kWins) + "\n"),
+            std::string::npos);
 }
 
 // The session with a seed plays one stream from it, seeded once, across

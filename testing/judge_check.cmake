@@ -1,5 +1,5 @@
-# Runs the transcript judge as .ci/run and the browser tests run it, on a
-# session of the built program: a real session must pass with status 0 and
+# Runs the transcript judge as packaging/check and the browser tests run it,
+# on a session of the built program: a real session must pass with status 0 and
 # nothing said, and a forged one must fail with status 1 and say why, in
 # both forms of the command, native and --text-mode. Bad arguments and a
 # missing file, input or output, give status 2.

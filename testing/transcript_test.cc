@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "glossary/glossary.h"
+#include "testing/dialogue.h"
+#include "testing/good_player.h"
 #include "testing/memory_console.h"
 #include "testing/sources.h"
 
@@ -19,10 +21,7 @@ namespace {
 
 using Values = std::vector<std::uint32_t>;
 
-constexpr std::string_view kLevel2 =
-    "Congratulations: LEVEL UP to level 2.\n"
-    "Level 2 Multiple Choice\n"
-    "Select the correct answer (0,1,2,3..)\n";
+using dialogue::kLevel2;
 
 std::string term(int i) { return std::string(dic.at(static_cast<std::size_t>(i)).term); }
 std::string meaning(int i) { return std::string(dic.at(static_cast<std::size_t>(i)).meaning); }
@@ -121,7 +120,7 @@ TEST(Transcript, AcceptsWhatTheDrillPrints) {
       EXPECT_EQ(checktranscript(input, p.out), "") << "stream " << stream;
     }
   }
-  EXPECT_NE(playrecorded(wins, 1).out.find("Win Count of 5"), std::string::npos)
+  EXPECT_NE(playrecorded(wins, 1).out.find(std::string(dialogue::kWin) + "5"), std::string::npos)
       << "the good player should reach the fifth win";
 
   // Meanings equal to the term's own from another entry, in both kinds of
@@ -267,7 +266,7 @@ struct Sessions {
     level2 = scripted(level2in, level2values);
     ninein = goodon(ninevalues, 9 * 41);
     nine = scripted(ninein, ninevalues);
-    EXPECT_NE(nine.out.find("Win Count of 9\n"), std::string::npos);
+    EXPECT_NE(nine.out.find(std::string(dialogue::kWin) + "9\n"), std::string::npos);
     for (const auto& [input, p] : {std::pair{threein, &three}, std::pair{mixedin, &mixed},
                                    std::pair{level2in, &level2}, std::pair{ninein, &nine}}) {
       EXPECT_EQ(checktranscript(input, p->out, p->draws), "");
@@ -372,7 +371,7 @@ TEST(Transcript, RejectsWhatTheDrillWouldNotPrint) {
 
   // Nine games, the parent line forged onto a later win as well, or moved
   // there from the fourth.
-  const std::string_view dad = "\t\nGo tell your dad!...............";
+  const std::string dad = "\t\n" + std::string(dialogue::kDad);
   struct Later {
     int win;
     std::string_view reason;
@@ -380,7 +379,8 @@ TEST(Transcript, RejectsWhatTheDrillWouldNotPrint) {
   for (const auto& [win, reason] :
        {Later{1, "the parent line on win 1"}, Later{5, "the parent line on win 5"},
         Later{8, "the parent line on win 8"}, Later{9, "the parent line on win 9"}}) {
-    const std::string then = "Win Count of " + std::to_string(win) + "\n\nLet's play Again!\n\n";
+    const std::string game = dialogue::gameend(win);
+    const std::string then = game.substr(0, game.find(dialogue::kOk));
     const std::string added = swapped(s.nine.out, then, then + std::string(dad));
     cases.push_back(
         {"the parent line on a later win too", s.ninein, added, s.nine.draws, reason, reason});
@@ -409,6 +409,8 @@ TEST(Transcript, DecidesEveryFigure) {
   const std::string twoin = "T\nT\n\nF\n\nT\n";
   const Played two = scripted(twoin, joined({own(5), other(9, 30), own(12), own(40), own(60)}));
   ASSERT_NE(two.out.find("CORRECT (2/4 : 50%)"), std::string::npos);
+  const std::string termsreason = "the welcome's count of terms: " + std::to_string(kTerms - 1) +
+                                  " where the rules give " + std::to_string(kTerms);
   expectrefused({
       both("a CORRECT line counting a right answer too many", two, twoin,
            swapped(two.out, "CORRECT (2/4 : 50%)", "CORRECT (3/4 : 75%)"),
@@ -449,8 +451,9 @@ TEST(Transcript, DecidesEveryFigure) {
       both("a tally beyond its bounds", m, in,
            swapped(out, "CORRECT (1/1 : 100%)", "CORRECT (2/1 : 200%)"),
            "the right count in the CORRECT line: 2 where the rules give 1"),
-      both("the welcome's count of terms", w, win, swapped(w.out, "learn 126", "learn 125"),
-           "the welcome's count of terms: 125 where the rules give 126"),
+      both("the welcome's count of terms", w, win,
+           swapped(w.out, "learn " + std::to_string(kTerms), "learn " + std::to_string(kTerms - 1)),
+           termsreason),
       both("the welcome's questions in a block", w, win, swapped(w.out, "has 20", "has 21"),
            "the welcome's questions in a block: 21 where the rules give 20"),
       both("the welcome's pass mark", w, win, swapped(w.out, "(If 90%", "(If 85%"),
@@ -477,7 +480,10 @@ TEST(Transcript, NamesEachFixedTextThatIsNotThere) {
   const Played& w = s.three;
   const Played& l2 = s.level2;
   const Played& f = s.nine;
-  const std::string dad = "Win Count of 4\n\nLet's play Again!\n\n\t\nGo tell your dad!";
+  // The fourth game's end up to the parent line's first word.
+  const std::string fourth = dialogue::gameend(dialogue::kDadWins);
+  const std::string dad = fourth.substr(0, fourth.find(dialogue::kDad) + 2);
+  const std::string tabfirst = fourth.substr(fourth.find("\t\n"), 2 + dialogue::kDad.size());
   expectrefused({
       both("the welcome's first line", w, s.threein, swapped(w.out, "Brillowen", "Brilowen"),
            "expected the welcome's first line:"),
@@ -580,13 +586,12 @@ TEST(Transcript, NamesEachFixedTextThatIsNotThere) {
            swapped(f.out, "Again!\n\n (OK?)", "Again!\n (OK?)"),
            "expected the blank line after the play-again line:"),
       both("the tab before the parent line", f, s.ninein,
-           swapped(f.out, dad, "Win Count of 4\n\nLet's play Again!\n\n \nGo tell your dad!"),
+           swapped(f.out, dad, swapped(dad, "\t\n", " \n")),
            "expected the tab before the parent line:"),
-      both("no parent line on the fourth win", f, s.ninein,
-           swapped(f.out, "\t\nGo tell your dad!...............", ""),
+      both("no parent line on the fourth win", f, s.ninein, swapped(f.out, tabfirst, ""),
            "expected the tab before the parent line:"),
       both("the line break before the parent line", f, s.ninein,
-           swapped(f.out, dad, "Win Count of 4\n\nLet's play Again!\n\n\t Go tell your dad!"),
+           swapped(f.out, dad, swapped(dad, "\t\n", "\t ")),
            "expected the line break before the parent line:"),
       both("the parent line", f, s.ninein,
            swapped(f.out, "dad!............... (OK?)", "dad!.............. (OK?)"),
@@ -616,7 +621,7 @@ TEST(Transcript, DecidesEveryMeaningShown) {
   // draw that gives up after a few rejected values.
   Values rejecting = {9, 0};
   for (int k = 0; k < 25; ++k) {
-    rejecting.push_back(9 + 126U * static_cast<std::uint32_t>(k));
+    rejecting.push_back(static_cast<std::uint32_t>(9 + kTerms * k));
   }
   rejecting = joined({rejecting, {30}, own(40)});
   const Played many = scripted("F\n", rejecting);
