@@ -31,6 +31,13 @@ endif()
 
 file(READ "${TEXT}" text)
 if(DOC STREQUAL "manual" AND FORM STREQUAL "roff")
+  # man shows the heading's last field, the volume, atop every page: on
+  # Linux that of section 6.
+  string(REGEX MATCH "(^|\n)\\.TH [^\n]*" heading "${text}")
+  string(REGEX MATCH "\"[^\"]*\"$" volume "${heading}")
+  if(KIND MATCHES "^(unix|debian)$" AND NOT volume STREQUAL "\"Games Manual\"")
+    set(wrong_volume "the heading's volume: ${volume} where section 6 gives \"Games Manual\"")
+  endif()
   string(REGEX REPLACE "(^|\n)\\.\\\\\"[^\n]*" "\\1" text "${text}")  # comments
   string(REGEX REPLACE "(^|\n)\\.[A-Za-z]+" "\\1" text "${text}")  # requests and macros
   string(REPLACE "\\&" "" text "${text}")
@@ -106,7 +113,7 @@ set(markers
     "guide manual|web|the tab or the browser window"
     "guide|web|Delete the unpacked folder")
 
-set(faults "")
+set(faults "${wrong_volume}")
 function(expect phrase present)
   string(FIND "${text}" "${phrase}" at)
   if(present AND at EQUAL -1)
