@@ -9,12 +9,12 @@ import { createRequire } from 'node:module';
 import { test } from 'node:test';
 
 import {
-  Page, chromiumAndServer, desktop, fileUrl, goodinput, phone, second,
+  Page, browserAndServer, desktop, engine, fileUrl, goodinput, leftOut, phone, phoneOr, second,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-const started = chromiumAndServer();
+const started = browserAndServer();
 
 const start = second('2026-12-18T15:00:00');
 
@@ -29,54 +29,64 @@ async function withpage(check, { url = fileUrl, device = desktop, seconds = star
 }
 
 test('the answer field is focused, labelled, and the transcript is a polite live region', () =>
-  withpage(async ({ page }) => {
+  withpage(async (page) => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
-    assert.equal(await page.getByLabel('Your answer').getAttribute('id'), 'answer');
-    const log = page.locator('#transcript');
-    assert.equal(await log.getAttribute('role'), 'log');
-    assert.equal(await log.getAttribute('aria-live'), 'polite');
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('label')]
+      .filter((label) => label.textContent.startsWith('Your answer')).map((label) => label.control?.id)),
+    ['answer']);
+    assert.deepEqual(await page.evaluate(() => {
+      const log = document.getElementById('transcript');
+      return [log.getAttribute('role'), log.getAttribute('aria-live')];
+    }), ['log', 'polite']);
   }));
 
-test('axe finds no violation, on a desktop and on a phone', async () => {
-  for (const device of [desktop, phone]) {
+test('axe finds no violation, on a desktop and on a phone', async (t) => {
+  if (!engine.can.phone) {
+    leftOut(t, 'axe on a phone (none can be emulated)');
+  }
+  for (const device of engine.can.phone ? [desktop, phone] : [desktop]) {
     await withpage(async (opened) => {
       // A wrong answer and its pause, so that the transcript holds echoes.
       for (const line of ['T', '', 'F', '']) {
         await opened.type(line);
       }
-      await opened.page.evaluate(axeSource);
-      const found = await opened.page.evaluate(() => window.axe.run(document));
-      assert.deepEqual(found.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`),
-        [], `${device.viewport.width} pixels wide`);
+      await opened.inject(axeSource);
+      const found = await opened.evaluate(async () => (await window.axe.run(document)).violations
+        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+      assert.deepEqual(found, [], `${device.viewport.width} pixels wide`);
     }, { device });
   }
 });
 
-test('on a phone every control is at least 44 pixels square and nothing scrolls sideways', () =>
-  withpage(async (opened) => {
-    const { page } = opened;
-    // A long unbroken line, as a child leaning on a key would send.
-    await opened.paste('T'.repeat(5000));
-    for (const control of await page.locator('form input, form button').all()) {
-      const box = await control.boundingBox();
-      assert.ok(box.width >= 44 && box.height >= 44,
-        `${await control.evaluate((e) => e.outerHTML)} is ${box.width} by ${box.height}`);
-      assert.ok(box.x >= 0 && box.x + box.width <= 360, 'a control beyond the screen');
-    }
-    const widths = await page.evaluate(() => ({
-      page: document.documentElement.scrollWidth,
-      transcript: document.getElementById('transcript').scrollWidth,
-    }));
-    assert.deepEqual(widths, { page: 360, transcript: await page.locator('#transcript')
-      .evaluate((t) => t.clientWidth) });
-  }, { device: phone }));
+test('on a phone every control is at least 44 pixels square and nothing scrolls sideways',
+  { skip: !engine.can.phone && `${engine.name} cannot emulate a phone` }, () =>
+    withpage(async (opened) => {
+      // A long unbroken line, as a child leaning on a key would send.
+      await opened.paste('T'.repeat(5000));
+      const controls = await opened.evaluate(() => [...document.querySelectorAll('form input, form button')]
+        .filter((e) => e.getClientRects().length > 0).map((e) => {
+          const box = e.getBoundingClientRect();
+          return { html: e.outerHTML, x: box.x, width: box.width, height: box.height };
+        }));
+      assert.ok(controls.length > 0, 'no control shown');
+      for (const box of controls) {
+        assert.ok(box.width >= 44 && box.height >= 44, `${box.html} is ${box.width} by ${box.height}`);
+        assert.ok(box.x >= 0 && box.x + box.width <= 360, 'a control beyond the screen');
+      }
+      const widths = await opened.evaluate(() => ({
+        page: document.documentElement.scrollWidth,
+        transcript: document.getElementById('transcript').scrollWidth,
+        shown: document.getElementById('transcript').clientWidth,
+      }));
+      assert.deepEqual(widths, { page: 360, transcript: widths.shown, shown: widths.shown });
+    }, { device: phone }));
 
-test('the newest line stays in view as the transcript grows', () =>
+test('the newest line stays in view as the transcript grows', (t) =>
   withpage(async (opened) => {
     // Typed answers first, then, sent straight from the page's form, enough
     // to fill the screen many times over and more than one section of
     // the transcript's blocks of lines.
-    const inview = () => opened.page.evaluate(() => {
+    const inview = () => opened.evaluate(() => {
       const transcript = document.getElementById('transcript');
       const last = transcript.querySelector(':scope > div:last-child > div:last-child > div:last-child');
       const box = transcript.getBoundingClientRect();
@@ -90,7 +100,7 @@ test('the newest line stays in view as the transcript grows', () =>
     }
     let view;
     for (let n = 0; n < 20; n++) {
-      await opened.page.evaluate(async () => {
+      await opened.evaluate(async () => {
         const form = document.getElementById('answer-form');
         for (let k = 0; k < 50; k++) {
           document.getElementById('answer').value = k % 3 === 0 ? 'R' : 'T';
@@ -102,16 +112,15 @@ test('the newest line stays in view as the transcript grows', () =>
       assert.ok(view.inview, `after ${50 * (n + 1)} more answers the newest line is out of view`);
     }
     assert.ok(view.sections > 1, 'the transcript never grew past one section');
-  }, { device: phone }));
+  }, { device: phoneOr(t) }));
 
 test('a tab moves to the next multiple of 8 columns', () =>
   withpage(async (opened) => {
-    const { page } = opened;
     // Level 1 passed with good answers, to reach the tabbed slots.
     for (const line of goodinput(start, 20)) {
       await opened.type(line);
     }
-    const columns = await page.evaluate(() => {
+    const columns = await opened.evaluate(() => {
       const lines = [...document.querySelectorAll('#transcript > div > div > div')];
       const slot = lines.findLast((line) => line.textContent.startsWith('\t['));
       const text = slot.firstChild;
@@ -131,51 +140,46 @@ test('a tab moves to the next multiple of 8 columns', () =>
 
 test('the keyboard alone plays: Enter sends the field, Tab reaches each button', () =>
   withpage(async (opened) => {
-    const { page } = opened;
-    await page.keyboard.type('T');
-    await page.keyboard.press('Enter');
-    await opened.waiting();
+    await opened.type('T');
     const reached = [];
     for (let n = 0; n < 5; n++) {
-      await page.keyboard.press('Tab');
-      reached.push(await page.evaluate(() => document.activeElement.textContent));
+      await opened.press('Tab');
+      reached.push(await opened.evaluate(() => document.activeElement.textContent));
     }
     assert.deepEqual(reached, ['0', '1', '2', '3', 'Enter']);
     // Space on the Enter button sends the empty field, Enter on 1 sends "1".
-    await page.keyboard.press('Space');
-    await opened.waiting();
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Enter');
-    await opened.waiting();
+    await opened.press('Space');
+    await opened.waiting(2);
+    await opened.press('Shift+Tab');
+    await opened.press('Shift+Tab');
+    await opened.press('Shift+Tab');
+    await opened.press('Enter');
+    await opened.waiting(3);
     const { echoes } = await opened.transcript();
     assert.deepEqual(echoes, ['T\n', '\n', '1\n']);
   }));
 
-test('a tap on a button leaves the focus, and the phone\'s keyboard, where they were', () =>
+test('a tap on a button leaves the focus, and the phone\'s keyboard, where they were', (t) =>
   withpage(async (opened) => {
-    const { page } = opened;
     await opened.tap('1');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
-    await page.evaluate(() => document.activeElement.blur());
+    assert.equal(await opened.evaluate(() => document.activeElement.id), 'answer');
+    await opened.evaluate(() => document.activeElement.blur());
     await opened.tap('0');
-    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY');
+    assert.equal(await opened.evaluate(() => document.activeElement.tagName), 'BODY');
     assert.deepEqual((await opened.transcript()).echoes, ['1\n', '0\n']);
-  }, { device: phone }));
+  }, { device: phoneOr(t) }));
 
-test('the security policy allows only the page\'s own script, WebAssembly and its style', () =>
+test('the security policy allows only the page\'s own script, WebAssembly and its style', (t) =>
   withpage(async (opened) => {
-    const { page } = opened;
-    const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]')
-      .getAttribute('content');
+    const policy = await opened.evaluate(() => document
+      .querySelector('meta[http-equiv="Content-Security-Policy"]').getAttribute('content'));
     assert.match(policy, /^default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; img-src data:; base-uri 'none'; form-action 'none'$/);
     // The page's own style applies under it.
-    assert.equal(await page.locator('#transcript').evaluate((t) => getComputedStyle(t).whiteSpace),
-      'pre-wrap');
+    assert.equal(await opened.evaluate(() => getComputedStyle(document.getElementById('transcript'))
+      .whiteSpace), 'pre-wrap');
     assert.deepEqual(await opened.violations(), []);
     // Script, style and requests of anyone else's are refused.
-    await page.evaluate(() => {
+    await opened.evaluate(() => {
       const script = document.createElement('script');
       script.textContent = 'window.brillowenRan = 1;';
       document.head.append(script);
@@ -186,12 +190,16 @@ test('the security policy allows only the page\'s own script, WebAssembly and it
       image.src = 'https://example.org/pixel.png';
       document.body.append(image);
     });
-    await page.waitForFunction(() => window.brillowenViolations.length >= 3);
+    await opened.waitFor(() => window.brillowenViolations.length >= 3);
     assert.deepEqual((await opened.violations()).sort(), ['img-src https://example.org/pixel.png',
       'script-src-elem inline', 'style-src-elem inline']);
-    assert.equal(await page.evaluate(() => window.brillowenRan), undefined);
-    assert.notEqual(await page.evaluate(() => getComputedStyle(document.body).display), 'none');
-    assert.deepEqual(opened.refused, ['https://example.org/pixel.png csp']);
+    assert.equal(await opened.evaluate(() => window.brillowenRan ?? null), null);
+    assert.notEqual(await opened.evaluate(() => getComputedStyle(document.body).display), 'none');
+    if (opened.refused) {
+      assert.deepEqual(opened.refused, ['https://example.org/pixel.png csp']);
+    } else {
+      leftOut(t, 'the requests the browser refused (it does not name them)');
+    }
   }, { url: started.server.url }));
 
 test('the page takes no settings: a query or a fragment changes nothing', async () => {

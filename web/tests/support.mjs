@@ -1,16 +1,16 @@
-// Test support for the web page's browser tests: Chromium driven by
-// playwright-core, the page opened from disk or served on 127.0.0.1 with
-// its clock fixed, the program itself played the same input in the same
-// second under faketime, the good player's input and the transcript
-// judge. The paths come from the environment that CTest gives each test.
+// Test support for the web page's browser tests: the engine that
+// BRILLOWEN_ENGINE names (chromium, firefox or webkit), driven through its
+// own driver in engines/, the page opened from disk or served on
+// 127.0.0.1 with its clock fixed, the program itself played the same input
+// in the same second under faketime, the good player's input and the
+// transcript judge. The paths come from the environment that CTest gives
+// each test.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
-
-import { chromium } from 'playwright-core';
 
 function setting(name) {
   const value = process.env[name];
@@ -23,36 +23,44 @@ function setting(name) {
 export const pageDir = setting('BRILLOWEN_PAGE_DIR');
 export const artifacts = setting('BRILLOWEN_ARTIFACTS');
 
-// A phone held upright: 360 CSS pixels wide, touch, the mobile viewport.
-export const phone = {
-  viewport: { width: 360, height: 740 },
-  deviceScaleFactor: 2,
-  isMobile: true,
-  hasTouch: true,
-};
-export const desktop = { viewport: { width: 1280, height: 800 } };
+// The engine under test, and what its client can tell and do: phone,
+// whether a phone's width and touch can be emulated; touch, whether a tap
+// is a touch; requests, which requests it reports ('all', 'served' or
+// 'none'); loadErrors, whether errors and breaches of the security policy
+// are seen while the page loads; refused, whether it names the requests it
+// refused; offline, whether it can cut the network.
+export const engine = await import(`./engines/${setting('BRILLOWEN_ENGINE')}.mjs`);
 
-// Headless Chromium, without the background connections it would make to
-// the network on its own.
-export function launch() {
-  return chromium.launch({
-    executablePath: setting('BRILLOWEN_CHROMIUM'),
-    args: [
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--disable-gpu',
-      '--no-first-run',
-    ],
-  });
+// A phone held upright: 360 CSS pixels wide, touch, the mobile viewport.
+export const phone = { phone: true, viewport: { width: 360, height: 740 }, scale: 2 };
+export const desktop = { phone: false, viewport: { width: 1280, height: 800 } };
+
+// The phone where the engine can emulate one; else a desktop, said in
+// the test t's output, with taps made as clicks.
+export function phoneOr(t) {
+  if (engine.can.phone) {
+    return phone;
+  }
+  t.diagnostic(`${engine.name}: no phone can be emulated; played in a desktop window, taps as clicks`);
+  return desktop;
 }
 
-// Starts Chromium and the page's server before the tests of a file, and
-// stops them after; the object returned holds them as browser and server.
-export function chromiumAndServer() {
+// Says in t's output that the engine cannot make a check, and why.
+export function leftOut(t, check) {
+  t.diagnostic(`${engine.name} leaves out: ${check}`);
+}
+
+// Starts the engine's browser and the page's server before the tests of
+// a file, and stops them after; the object returned holds them as
+// browser and server.
+export function browserAndServer() {
   const started = {};
   before(async () => {
-    started.browser = await launch();
+    started.browser = await engine.launch({
+      browser: setting('BRILLOWEN_BROWSER'),
+      minibrowser: process.env.BRILLOWEN_WEBKIT_BROWSER,
+      faketime: setting('BRILLOWEN_FAKETIME'),
+    });
     started.server = await serve();
   });
   after(async () => {
@@ -63,10 +71,12 @@ export function chromiumAndServer() {
 }
 
 // Serves the page's folder on 127.0.0.1, as any static host would; stop()
-// ends it.
+// ends it. seen holds the paths asked for, in order.
 export async function serve() {
   const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript' };
+  const seen = [];
   const server = http.createServer((request, response) => {
+    seen.push(request.url);
     const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
     const file = path.join(pageDir, name);
     if (name.includes('/') || !fs.existsSync(file)) {
@@ -80,6 +90,7 @@ export async function serve() {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    seen,
     stop: () => new Promise((resolve) => server.close(resolve)),
   };
 }
@@ -93,75 +104,107 @@ export function second(when) {
   return Date.parse(`${when}Z`) / 1000;
 }
 
+// Runs in the page before its own script, where the engine can: keeps
+// every breach of the security policy.
+function preload() {
+  window.brillowenViolations = [];
+  document.addEventListener('securitypolicyviolation', (event) => {
+    window.brillowenViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
+  });
+}
+
 // The page in a fresh context of browser, opened at url with its clock
-// fixed at seconds and waiting for the first answer. It records every
-// request, every error and every breach of its security policy.
+// fixed at seconds and waiting for the first answer. It records the
+// requests that the engine reports (requests while loading, afterload
+// after; null where the engine reports none), errors, the requests
+// refused (null where the engine does not name them) and every breach of
+// its security policy that it sees.
 export class Page {
   static async open(browser, url, seconds, device = desktop) {
-    const context = await browser.newContext(device);
-    const page = await context.newPage();
-    const opened = new Page(context, page);
-    await page.clock.setFixedTime(seconds * 1000);
-    await page.addInitScript(() => {
-      window.brillowenViolations = [];
-      document.addEventListener('securitypolicyviolation', (event) => {
-        window.brillowenViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
-      });
-    });
-    await page.goto(url);
+    const opened = new Page(url);
+    opened.driver = await browser.open(opened, url, seconds, device);
     opened.loaded = true;
     await opened.waiting();
     return opened;
   }
 
-  constructor(context, page) {
-    this.context = context;
-    this.page = page;
+  constructor(url) {
+    const reported = engine.can.requests === 'all' ||
+      (engine.can.requests === 'served' && !url.startsWith('file:'));
     this.loaded = false;
-    this.requests = [];
-    this.afterload = [];
+    this.requests = reported ? [] : null;
+    this.afterload = reported ? [] : null;
     this.errors = [];
-    this.refused = [];
-    page.on('request', (request) => {
-      (this.loaded ? this.afterload : this.requests).push(request.url());
-    });
-    page.on('requestfailed', (request) => {
-      this.refused.push(`${request.url()} ${request.failure().errorText}`);
-    });
-    page.on('pageerror', (error) => this.errors.push(error.message));
-    page.on('console', (message) => {
-      if (message.type() === 'error') {
-        this.errors.push(message.text());
-      }
-    });
+    this.refused = engine.can.refused ? [] : null;
+    this.sent = 0;
+    this.preload = preload;
   }
 
-  // Waits until the drill waits for a line.
-  async waiting() {
-    await this.page.waitForSelector('#transcript[aria-busy="false"]', { state: 'attached', timeout: 10000 });
+  // fn(arg) run in the page, and its result (a promise is awaited).
+  evaluate(fn, arg) {
+    return this.driver.evaluate(fn, arg);
+  }
+
+  // Runs the source of a script in the page, outside its security policy.
+  inject(source) {
+    return this.driver.inject(source);
+  }
+
+  // Waits until fn(arg), run in the page, is true.
+  waitFor(fn, arg) {
+    return this.driver.waitFor(fn, arg);
+  }
+
+  // Waits until the drill waits for a line and the page shows the echo of
+  // every line sent so far (the first alone once let an answer land
+  // before the page was ready), or of echoes lines.
+  waiting(echoes = this.sent) {
+    return this.driver.waitFor((count) =>
+      document.getElementById('transcript').getAttribute('aria-busy') === 'false' &&
+      document.querySelectorAll('#transcript .echo').length >= count, echoes);
+  }
+
+  async sends(action) {
+    this.sent += 1;
+    await action;
+    await this.waiting();
   }
 
   // Types line into the focused field, as a child at a keyboard would,
   // and presses Enter.
-  async type(line) {
-    await this.page.keyboard.type(line);
-    await this.page.keyboard.press('Enter');
-    await this.waiting();
+  type(line) {
+    return this.sends(this.driver.type(line));
   }
 
   // Puts line into the field at once, as a paste would, and presses Enter.
-  async paste(line) {
-    await this.page.locator('#answer').fill(line);
-    await this.page.keyboard.press('Enter');
-    await this.waiting();
+  paste(line) {
+    return this.sends(this.driver.paste(line));
   }
 
-  // Sends line with a tap on its button: 0 to 3, or Enter for an empty
-  // line.
-  async tap(line) {
-    const button = line === '' ? 'Enter' : line;
-    await this.page.getByRole('button', { name: button, exact: true }).tap();
-    await this.waiting();
+  // Sends a line with a tap (a click where the engine has no touch) on
+  // the button named name.
+  tap(name) {
+    return this.sends(this.driver.tap(name));
+  }
+
+  // Sends a line with a click on the button named name.
+  click(name) {
+    return this.sends(this.driver.click(name));
+  }
+
+  // Presses key (Enter, Space, Tab or Shift+Tab) where the focus is; waits
+  // for nothing.
+  press(key) {
+    return this.driver.press(key);
+  }
+
+  // Cuts the network, or restores it; false where the engine cannot.
+  setOffline(offline) {
+    return this.driver.setOffline(offline);
+  }
+
+  screenshot(file) {
+    return this.driver.screenshot(file);
   }
 
   // What the transcript shows, read from its sections of blocks of lines
@@ -170,7 +213,7 @@ export class Page {
   // everything shown; prompted, whether every echo stands straight after
   // a prompt; elements, the tags met; and textContent, all its text.
   transcript() {
-    return this.page.evaluate(() => {
+    return this.evaluate(() => {
       const shown = { output: '', text: '', echoes: [], prompted: true };
       const transcript = document.getElementById('transcript');
       shown.elements = [...transcript.querySelectorAll('*')].map((e) =>
@@ -191,12 +234,19 @@ export class Page {
     });
   }
 
+  // The breaches of the security policy seen so far.
   violations() {
-    return this.page.evaluate(() => window.brillowenViolations);
+    return this.evaluate(() => window.brillowenViolations);
+  }
+
+  // The errors seen so far.
+  async allErrors() {
+    await this.driver.errorsSeen?.();
+    return this.errors;
   }
 
   close() {
-    return this.context.close();
+    return this.driver.close();
   }
 }
 

@@ -1,0 +1,157 @@
+// WebKit: WebKitWebDriver and its MiniBrowser, driven by selenium-webdriver
+// over classic WebDriver, in the X display that the test runs under
+// (xvfb-run). Classic WebDriver has no script that runs before the
+// page's, so the page's clock is fixed by starting the driver, and with it
+// the browser, under libfaketime at the page's second with the monotonic
+// clock left real: one driver a page. It reports no request, no error and
+// no breach of the security policy while the page loads (the listeners
+// start once it has loaded), has no touch (a tap is a click), cannot cut
+// the network, and cannot make a window as narrow as a phone's.
+import { spawn } from 'node:child_process';
+import net from 'node:net';
+import path from 'node:path';
+
+import webdriver from 'selenium-webdriver';
+
+const { Builder, By, Key } = webdriver;
+
+export const name = 'webkit';
+
+export const can = {
+  phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
+};
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+export async function launch(settings) {
+  // Selenium's own manager, which would look drivers up and download
+  // them, is never wanted: the driver is started here and reached at its
+  // address. Should anything call the manager, it fails at once.
+  process.env.SE_MANAGER_PATH = '/nonexistent/selenium-manager';
+  process.env.SE_OFFLINE = 'true';
+  const browser = settings.minibrowser ?? path.join(path.dirname(settings.browser), '..',
+    'lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser');
+  let version = 'WebKit';
+  return {
+    get version() { return version; },
+    open: async (page, url, seconds, device) => {
+      const opened = await open(settings, browser, page, url, seconds, device);
+      version = `WebKit ${opened.version}`;
+      return opened;
+    },
+    close: async () => {},
+  };
+}
+
+const keys = { Space: [Key.SPACE], Enter: [Key.ENTER], Tab: [Key.TAB], 'Shift+Tab': [Key.SHIFT, Key.TAB] };
+
+async function open(settings, browser, opened, url, seconds, device) {
+  const port = await freePort();
+  const stamp = new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
+  const driverProcess = spawn(settings.faketime, ['-f', stamp, settings.browser, `--port=${port}`], {
+    env: { ...process.env, TZ: 'UTC', FAKETIME_DONT_FAKE_MONOTONIC: '1' },
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  const exited = new Promise((resolve) => driverProcess.on('exit', resolve));
+  let driver;
+  try {
+    for (let tries = 0; ; tries++) {
+      try {
+        driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+          browserName: 'MiniBrowser',
+          'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] },
+        }).build();
+        break;
+      } catch (error) {
+        if (tries === 50) {
+          throw error;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }
+    await driver.manage().window().setRect({ width: device.viewport.width, height: device.viewport.height });
+    await driver.get(url);
+    await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+  } catch (error) {
+    await driver?.quit().catch(() => {});
+    driverProcess.kill();
+    await exited;
+    throw error;
+  }
+  const capabilities = await driver.getCapabilities();
+  const evaluate = async (fn, arg) => {
+    const result = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+      Promise.resolve().then(() => (${fn})(arguments[0])).then(
+        (value) => done({ value }), (error) => done({ error: String(error && error.stack || error) }));`, arg);
+    if (result && 'error' in result) {
+      throw new Error(result.error);
+    }
+    return result?.value;
+  };
+  const button = async (text) => {
+    for (const element of await driver.findElements(By.css('form button'))) {
+      if (await driver.executeScript('const b = arguments[0]; return (b.getAttribute("aria-label") ?? ' +
+        'b.textContent.trim()) === arguments[1];', element, text)) {
+        return element;
+      }
+    }
+    throw new Error(`no button ${text}`);
+  };
+  const send = (...strokes) => driver.actions().sendKeys(...strokes).perform();
+  const errorsSeen = async () => {
+    opened.errors.push(...await driver.executeScript('return window.brillowenErrors.splice(0)'));
+  };
+  return {
+    version: capabilities.get('browserVersion'),
+    evaluate,
+    inject: (source) => driver.executeScript(source),
+    waitFor: (fn, arg) => driver.wait(() => evaluate(fn, arg), 10000),
+    type: (line) => send(line, Key.ENTER),
+    paste: async (line) => {
+      await driver.executeScript(`const field = document.getElementById('answer');
+        field.value = arguments[0]; field.dispatchEvent(new Event('input', { bubbles: true }));`, line);
+      await send(Key.ENTER);
+    },
+    press: async (key) => {
+      const [first, ...rest] = keys[key];
+      if (rest.length === 0) {
+        await send(first);
+        return;
+      }
+      await driver.actions().keyDown(first).sendKeys(rest[0]).keyUp(first).perform();
+    },
+    tap: async (text) => (await button(text)).click(),
+    click: async (text) => (await button(text)).click(),
+    setOffline: async () => false,
+    screenshot: async (file) => {
+      const { writeFile } = await import('node:fs/promises');
+      await writeFile(file, await driver.takeScreenshot(), 'base64');
+    },
+    errorsSeen,
+    close: async () => {
+      try {
+        await errorsSeen().catch(() => {});
+        await driver.quit();
+      } finally {
+        driverProcess.kill();
+        await exited;
+      }
+    },
+  };
+}
+
+// In the page once it has loaded: keeps its errors from then on.
+function afterload() {
+  window.brillowenErrors = [];
+  window.addEventListener('error', (event) => window.brillowenErrors.push(event.message));
+  window.addEventListener('unhandledrejection', (event) => window.brillowenErrors.push(String(event.reason)));
+}
