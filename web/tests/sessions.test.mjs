@@ -20,6 +20,9 @@ async function play(t, name, { url, seconds, device = desktop, lines, send, offl
   const seen = started.server.seen.length;
   const page = await Page.open(started.browser, url(), seconds, device);
   try {
+    if (send === typed && !engine.can.typesTab && lines.some((line) => line.includes('\t'))) {
+      leftOut(t, `${name}: a tab typed with the keyboard (put into the field by script)`);
+    }
     if (offline && !await page.setOffline(true)) {
       leftOut(t, `${name}: the network cut once the page has loaded`);
     }

@@ -28,7 +28,8 @@ export const artifacts = setting('BRILLOWEN_ARTIFACTS');
 // is a touch; requests, which requests it reports ('all', 'served' or
 // 'none'); loadErrors, whether errors and breaches of the security policy
 // are seen while the page loads; refused, whether it names the requests it
-// refused; offline, whether it can cut the network.
+// refused; offline, whether it can cut the network; typesTab, whether a
+// tab can be typed into the field with the keyboard.
 export const engine = await import(`./engines/${setting('BRILLOWEN_ENGINE')}.mjs`);
 
 // A phone held upright: 360 CSS pixels wide, touch, the mobile viewport.

@@ -9,6 +9,7 @@ export const name = 'chromium';
 // What the engine's client can tell and do; see support.mjs.
 export const can = {
   phone: true, touch: true, requests: 'all', loadErrors: true, refused: true, offline: true,
+  typesTab: true,
 };
 
 export async function launch(settings) {
@@ -16,7 +17,8 @@ export async function launch(settings) {
     executablePath: settings.browser,
     // Without the background connections it would make on its own.
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--disable-gpu', '--no-first-run'],
+      '--disable-gpu', '--no-first-run',
+      ...(settings.unpaced ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : [])],
   });
   return { version: `Chromium ${browser.version()}`, open: (page, url, seconds, device) =>
     open(browser, page, url, seconds, device), close: () => browser.close() };

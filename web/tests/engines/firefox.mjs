@@ -9,6 +9,7 @@ export const name = 'firefox';
 
 export const can = {
   phone: true, touch: true, requests: 'served', loadErrors: true, refused: false, offline: true,
+  typesTab: true,
 };
 
 // Nowhere to reach but loopback: the remote settings, and every other
@@ -50,7 +51,8 @@ export async function launch(settings) {
     browser: 'firefox',
     executablePath: settings.browser,
     headless: true,
-    extraPrefsFirefox: prefs,
+    // A frame rate of 0 paints as soon as a frame is ready.
+    extraPrefsFirefox: settings.unpaced ? { ...prefs, 'layout.frame_rate': 0 } : prefs,
     env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
   });
   return { version: `Firefox ${(await browser.version()).replace(/^firefox\//, '')}`,

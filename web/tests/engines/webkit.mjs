@@ -19,6 +19,7 @@ export const name = 'webkit';
 
 export const can = {
   phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
+  typesTab: false,
 };
 
 function freePort() {
@@ -60,8 +61,17 @@ async function open(settings, browser, opened, url, seconds, device) {
   const driverProcess = spawn(settings.faketime, ['-f', stamp, settings.browser, `--port=${port}`], {
     env: { ...process.env, TZ: 'UTC', FAKETIME_DONT_FAKE_MONOTONIC: '1' },
     stdio: ['ignore', 'ignore', 'inherit'],
+    // A process group of its own, which ends with the page: faketime, the
+    // driver and the browser it starts.
+    detached: true,
   });
-  const exited = new Promise((resolve) => driverProcess.on('exit', resolve));
+  const stop = () => {
+    try {
+      process.kill(-driverProcess.pid, 'SIGTERM');
+    } catch {
+      // Already ended.
+    }
+  };
   let driver;
   try {
     for (let tries = 0; ; tries++) {
@@ -83,8 +93,7 @@ async function open(settings, browser, opened, url, seconds, device) {
     await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
   } catch (error) {
     await driver?.quit().catch(() => {});
-    driverProcess.kill();
-    await exited;
+    stop();
     throw error;
   }
   const capabilities = await driver.getCapabilities();
@@ -115,7 +124,19 @@ async function open(settings, browser, opened, url, seconds, device) {
     evaluate,
     inject: (source) => driver.executeScript(source),
     waitFor: (fn, arg) => driver.wait(() => evaluate(fn, arg), 10000),
-    type: (line) => send(line, Key.ENTER),
+    // A tab sent as a key moves the focus, here as in a browser: one in a
+    // line is put into the field by script, as a paste would.
+    type: async (line) => {
+      const [first, ...rest] = line.split('\t');
+      await send(first);
+      for (const piece of rest) {
+        await driver.executeScript(`const field = document.activeElement;
+          field.setRangeText('\\t', field.selectionStart, field.selectionEnd, 'end');
+          field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: '\\t' }));`);
+        await send(piece);
+      }
+      await send(Key.ENTER);
+    },
     paste: async (line) => {
       await driver.executeScript(`const field = document.getElementById('answer');
         field.value = arguments[0]; field.dispatchEvent(new Event('input', { bubbles: true }));`, line);
@@ -142,8 +163,7 @@ async function open(settings, browser, opened, url, seconds, device) {
         await errorsSeen().catch(() => {});
         await driver.quit();
       } finally {
-        driverProcess.kill();
-        await exited;
+        stop();
       }
     },
   };
