@@ -115,7 +115,8 @@ function preload() {
 }
 
 // The page in a fresh context of browser, opened at url with its clock
-// fixed at seconds and waiting for the first answer. It records the
+// fixed at seconds (left real where seconds is null) and waiting for the
+// first answer. It records the
 // requests that the engine reports (requests while loading, afterload
 // after; null where the engine reports none), errors, the requests
 // refused (null where the engine does not name them) and every breach of

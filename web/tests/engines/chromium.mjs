@@ -43,7 +43,11 @@ async function open(browser, opened, url, seconds, device) {
       opened.errors.push(message.text());
     }
   });
-  await page.clock.setFixedTime(seconds * 1000);
+  // Playwright's clock runs the page's frames and timers on its own;
+  // without a second, the page has the real ones.
+  if (seconds !== null) {
+    await page.clock.setFixedTime(seconds * 1000);
+  }
   await page.addInitScript(opened.preload);
   await page.goto(url);
   return {

@@ -51,8 +51,10 @@ export async function launch(settings) {
     browser: 'firefox',
     executablePath: settings.browser,
     headless: true,
-    // A frame rate of 0 paints as soon as a frame is ready.
-    extraPrefsFirefox: settings.unpaced ? { ...prefs, 'layout.frame_rate': 0 } : prefs,
+    // A frame rate of 0 paints as soon as a frame is ready; times to the
+    // microsecond.
+    extraPrefsFirefox: settings.unpaced
+      ? { ...prefs, 'layout.frame_rate': 0, 'privacy.reduceTimerPrecision': false } : prefs,
     env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
   });
   return { version: `Firefox ${(await browser.version()).replace(/^firefox\//, '')}`,
@@ -80,9 +82,11 @@ async function open(browser, opened, url, seconds, device) {
   await page.setViewport(device.phone
     ? { ...device.viewport, deviceScaleFactor: device.scale, isMobile: true, hasTouch: true }
     : device.viewport);
-  await page.evaluateOnNewDocument((ms) => {
-    Date.now = () => ms;
-  }, seconds * 1000);
+  if (seconds !== null) {
+    await page.evaluateOnNewDocument((ms) => {
+      Date.now = () => ms;
+    }, seconds * 1000);
+  }
   await page.evaluateOnNewDocument(opened.preload);
   await page.goto(url);
   const button = async (text) => {

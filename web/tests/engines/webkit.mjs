@@ -53,12 +53,21 @@ export async function launch(settings) {
   };
 }
 
+// The drivers running, each ended with the tests at the latest.
+const running = new Set();
+process.on('exit', () => {
+  for (const stop of running) {
+    stop();
+  }
+});
+
 const keys = { Space: [Key.SPACE], Enter: [Key.ENTER], Tab: [Key.TAB], 'Shift+Tab': [Key.SHIFT, Key.TAB] };
 
 async function open(settings, browser, opened, url, seconds, device) {
   const port = await freePort();
-  const stamp = new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
-  const driverProcess = spawn(settings.faketime, ['-f', stamp, settings.browser, `--port=${port}`], {
+  const stamp = seconds === null ? null : new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
+  const command = stamp === null ? [settings.browser] : [settings.faketime, '-f', stamp, settings.browser];
+  const driverProcess = spawn(command[0], [...command.slice(1), `--port=${port}`], {
     env: { ...process.env, TZ: 'UTC', FAKETIME_DONT_FAKE_MONOTONIC: '1' },
     stdio: ['ignore', 'ignore', 'inherit'],
     // A process group of its own, which ends with the page: faketime, the
@@ -66,12 +75,14 @@ async function open(settings, browser, opened, url, seconds, device) {
     detached: true,
   });
   const stop = () => {
+    running.delete(stop);
     try {
       process.kill(-driverProcess.pid, 'SIGTERM');
     } catch {
       // Already ended.
     }
   };
+  running.add(stop);
   let driver;
   try {
     for (let tries = 0; ; tries++) {
