@@ -160,10 +160,16 @@ export class Page {
   // Waits until the drill waits for a line and the page shows the echo of
   // every line sent so far (the first alone once let an answer land
   // before the page was ready), or of echoes lines.
-  waiting(echoes = this.sent) {
-    return this.driver.waitFor((count) =>
-      document.getElementById('transcript').getAttribute('aria-busy') === 'false' &&
-      document.querySelectorAll('#transcript .echo').length >= count, echoes);
+  async waiting(echoes = this.sent) {
+    try {
+      await this.driver.waitFor((count) =>
+        document.getElementById('transcript').getAttribute('aria-busy') === 'false' &&
+        document.querySelectorAll('#transcript .echo').length >= count, echoes);
+    } catch (error) {
+      const errors = await this.allErrors().catch(() => []);
+      throw new Error(`the drill did not wait for a line with the echoes of all ${echoes} lines sent` +
+        ` (${error.message}); errors on the page: ${JSON.stringify(errors)}`);
+    }
   }
 
   async sends(action) {
