@@ -83,9 +83,19 @@ async function open(settings, browser, opened, url, seconds, device) {
     }
   };
   running.add(stop);
+  let ended = false;
+  driverProcess.on('exit', () => {
+    ended = true;
+  });
   let driver;
   try {
+    // A driver that cannot have its port ends at once; the browser must
+    // not be asked of another that holds it.
+    await new Promise((resolve) => setTimeout(resolve, 200));
     for (let tries = 0; ; tries++) {
+      if (ended) {
+        throw new Error(`WebKitWebDriver ended before it could be reached on port ${port}`);
+      }
       try {
         driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
           browserName: 'MiniBrowser',
