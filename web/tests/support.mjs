@@ -126,7 +126,12 @@ export class Page {
     const opened = new Page(url);
     opened.driver = await browser.open(opened, url, seconds, device);
     opened.loaded = true;
-    await opened.waiting();
+    try {
+      await opened.waiting();
+    } catch (error) {
+      await opened.close();
+      throw error;
+    }
     return opened;
   }
 
