@@ -1,11 +1,11 @@
 // bench/web.mjs: measures Brillowen's web page against a floor page: the
 // same page and the same page script (web/page.js), with bench/web_floor.js
 // in place of the drill, which echoes each line and prints a fixed
-// feedback line. In each of the three engines that the browser tests
-// drive (Chromium, Firefox, WebKit), through the tests' own drivers
-// (web/tests/engines), it prints
+// feedback line, inside the page as the drill is. In each of the three
+// engines that the browser tests drive (Chromium, Firefox, WebKit),
+// through the tests' own drivers (web/tests/engines), it prints
 //
-//   size           the page and its script, gzipped (target: at most 40 KB)
+//   size           the one-file page, gzipped (target: at most 40 KB)
 //   first prompt   the time from navigation to the first prompt on screen
 //   answer         the time from Enter to the feedback on screen, the
 //                  median of a run of answers at the start of a session
@@ -34,6 +34,7 @@
 // BRILLOWEN_WEBKIT_BROWSER name, else chromium, firefox-esr and
 // WebKitWebDriver on the PATH; WebKit runs under xvfb-run.
 import { execFileSync, spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -93,22 +94,32 @@ function watchFirstPrompt() {
   }).observe(document, { attributes: true, attributeFilter: ['aria-busy'], subtree: true });
 }
 
-if (!fs.existsSync(path.join(builtDir, 'brillowen.js')) || !fs.existsSync(path.join(builtDir, 'index.html'))) {
+if (!fs.existsSync(path.join(builtDir, 'index.html'))) {
   console.log('Building the page (cmake --preset web)...');
   execFileSync('cmake', ['--preset', 'web'], { cwd: top, stdio: 'ignore' });
   execFileSync('cmake', ['--build', '--preset', 'web'], { cwd: top, stdio: 'ignore' });
 }
-const html = fs.readFileSync(path.join(builtDir, 'index.html'), 'utf8')
-  .replace('<script src="brillowen.js"', '<script src="watch.js"></script>\n<script src="brillowen.js"');
-for (const [dir, script] of [
-  [pageDir, fs.readFileSync(path.join(builtDir, 'brillowen.js'), 'utf8')],
-  [floorDir, fs.readFileSync(path.join(top, 'web/page.js'), 'utf8') +
-    fs.readFileSync(path.join(top, 'bench/web_floor.js'), 'utf8')],
-]) {
-  fs.mkdirSync(dir, { recursive: true });
-  fs.writeFileSync(path.join(dir, 'index.html'), html);
-  fs.writeFileSync(path.join(dir, 'watch.js'), `(${watchFirstPrompt})();\n`);
-  fs.writeFileSync(path.join(dir, 'brillowen.js'), script);
+// The page as built and the floor page (the page with the floor's script
+// in place of its own), each with the watch of its first prompt as a
+// script of its own before the page's, and the security policy's hashes
+// to match.
+{
+  const page = fs.readFileSync(path.join(builtDir, 'index.html'), 'utf8');
+  const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+  const from = page.indexOf('<script>');
+  const to = page.lastIndexOf('</script>');
+  const script = page.slice(from + '<script>'.length, to);
+  const watch = `(${watchFirstPrompt})();`;
+  for (const [dir, own] of [
+    [pageDir, script],
+    [floorDir, fs.readFileSync(path.join(top, 'web/page.js'), 'utf8') +
+      fs.readFileSync(path.join(top, 'bench/web_floor.js'), 'utf8')],
+  ]) {
+    fs.mkdirSync(dir, { recursive: true });
+    fs.writeFileSync(path.join(dir, 'index.html'),
+      page.slice(0, from).replace(hash(script), `${hash(watch)} ${hash(own)}`) +
+      `<script>${watch}</script><script>${own}` + page.slice(to));
+  }
 }
 
 function found(variable, names) {
@@ -124,9 +135,11 @@ function found(variable, names) {
   return names[0];
 }
 
+// The one-file page as built, or the floor page without the watch of its
+// first prompt, gzipped.
 function gzipped(dir) {
-  return ['index.html', 'brillowen.js'].reduce((sum, name) =>
-    sum + zlib.gzipSync(fs.readFileSync(path.join(dir, name)), { level: 9 }).length, 0);
+  const page = fs.readFileSync(path.join(dir === pageDir ? builtDir : dir, 'index.html'), 'utf8');
+  return zlib.gzipSync(dir === pageDir ? page : page.replace(/<script>[^<]*<\/script>/, ''), { level: 9 }).length;
 }
 
 // In the page: sends count answers of "T", each with the field and the
@@ -222,7 +235,7 @@ async function measure(name) {
 
   console.log(`\n== ${version}`);
   console.log(`Raw medians of ${options.pairs} pairs                           floor      page`);
-  row('page and script, gzipped', sizes.floor / 1000, sizes.page / 1000, 'KB');
+  row('the page, gzipped', sizes.floor / 1000, sizes.page / 1000, 'KB');
   row('navigation to the first prompt on screen', figure('floor', 'first'), figure('page', 'first'), 'ms');
   row(`Enter to the feedback, first ${options.answers} answers`, figure('floor', 'start'),
     figure('page', 'start'), 'ms');

@@ -6,7 +6,8 @@
 #                    web, whose guide is opened on Windows
 #   LICENSE.txt      the licence with CR LF line ends
 #   brillowen-KIND.6 the manual page (doc/brillowen.6.in) for KIND:
-#                    windows, unix or debian
+#                    windows, unix, debian or web (the last two are
+#                    rendered as HTML for their .zips)
 #   changelog, copyright
 #                    the Debian package's, naming BRILLOWEN_MAINTAINER
 set(BRILLOWEN_MAINTAINER "The Brillowen developers <brillowen@example.org>" CACHE STRING
@@ -15,7 +16,7 @@ set(BRILLOWEN_MAINTAINER "The Brillowen developers <brillowen@example.org>" CACH
 set(docs ${PROJECT_BINARY_DIR}/doc)
 set(guide_kinds windows unix debian web)
 set(crlf_kinds windows web)  # the guides opened on Windows
-set(manual_kinds windows unix debian)
+set(manual_kinds windows unix debian web)
 
 # Writes text to path, or leaves path alone when it holds text already.
 # (The bytes are compared: reading a file as text drops its CRs.)
@@ -49,6 +50,11 @@ function(brillowen_guide kind path)
     string(SUBSTRING "${rest}" ${length} -1 rest)
     if(line MATCHES "^::([a-z ]+)\n$")
       string(REPLACE " " ";" names "${CMAKE_MATCH_1}")
+      foreach(name ${names})
+        if(NOT name IN_LIST guide_kinds AND NOT name STREQUAL "all")
+          message(FATAL_ERROR "${source}: no package named ${name} in ${line}")
+        endif()
+      endforeach()
       if(kind IN_LIST names OR "all" IN_LIST names)
         set(keep TRUE)
       else()
@@ -80,71 +86,150 @@ else()
   set(debian_guide README)
 endif()
 
-# The words of the manual page that differ from one kind to another.
-set(MAN_COMMAND brillowen)
-set(MAN_STOP "Ctrl-D at the start of a line ends the input, and with it the drill;
-so does closing the terminal.")
-set(MAN_PROMPT "$ brillowen")
+# Writes the manual page for kind, brillowen-KIND.6, from doc/brillowen.6.in
+# with every word that differs from one kind to another given here:
+#
+#   VOLUME   the volume named in the page's header
+#   COMMAND  the name the page is about
+#   START    how to start it
+#   STOP     how to stop it
+#   PROMPT   the command line shown before a session
+#   FILES    the files the package holds
+#   LICENCE  where the licence is
+#
+# Each is required, so that no kind's page keeps a word of another's.
+function(brillowen_manual kind)
+  set(words VOLUME COMMAND START STOP PROMPT FILES LICENCE)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "${words}" "")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "brillowen_manual(${kind}): unknown ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT kind IN_LIST manual_kinds)
+    message(FATAL_ERROR "brillowen_manual(${kind}): not one of ${manual_kinds}")
+  endif()
+  foreach(word ${words})
+    if(NOT DEFINED arg_${word})
+      message(FATAL_ERROR "brillowen_manual(${kind}): no ${word}")
+    endif()
+    set(MAN_${word} "${arg_${word}}")
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-${kind}.6 @ONLY)
+endfunction()
 
-set(MAN_START ".PP
+# The words the two Linux kinds share.
+set(linux_stop "Ctrl-D at the start of a line ends the input, and with it the drill;
+so does closing the terminal.
+Ctrl-C ends it at once.
+If reading the answers fails, it stops and says why.")
+
+brillowen_manual(unix
+  VOLUME "Games Manual"
+  COMMAND brillowen
+  START ".PP
 Start it in a terminal with
-.B brillowen
-where it is installed on the path, or with
 .B bin/brillowen
-in the folder that its archive made.")
-set(MAN_FILES ".TP
+in the folder that its archive made, or with
+.B brillowen
+where it was installed for everyone on the computer.
+It takes no options; anything typed after its name is ignored.
+.PP
+The program in the archive runs on any Linux computer with the processor
+it was made for, however old:
+.I brillowen-${PROJECT_VERSION}-linux-x86_64.tar.gz
+for the usual PCs and laptops (Intel or AMD),
+.I brillowen-${PROJECT_VERSION}-linux-aarch64.tar.gz
+for a Raspberry Pi and other 64-bit ARM computers."
+  STOP "${linux_stop}"
+  PROMPT "$ brillowen"
+  FILES ".TP
+.I README
+The player's guide, at the top of the folder that the archive made, and
+as
 .I share/doc/brillowen/README
-The player's guide, below the folder that the program was installed to or
-unpacked in.
+below the folder that the program was installed to.
 .TP
-.I share/doc/brillowen/LICENSE
-The licence.")
-set(MAN_LICENCE ".IR share/doc/brillowen/LICENSE .")
-configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-unix.6 @ONLY)
+.I LICENSE
+The licence, in the same two places."
+  LICENCE ".I LICENSE
+beside the player's guide.")
 
-set(MAN_START ".PP
+brillowen_manual(debian
+  VOLUME "Games Manual"
+  COMMAND brillowen
+  START ".PP
 Start it in a terminal with
 .BR brillowen ;
 it is installed as
 .IR /usr/games/brillowen ,
-and
-.I /usr/games
-is on the path of every user but root.")
-set(MAN_FILES ".TP
+which is the command to type where the terminal says that
+.B brillowen
+is not found, as it does for the administrator's account.
+It takes no options; anything typed after its name is ignored."
+  STOP "${linux_stop}"
+  PROMPT "$ brillowen"
+  FILES ".TP
 .I /usr/share/doc/brillowen/${debian_guide}
 The player's guide.
 .TP
 .I /usr/share/doc/brillowen/copyright
-The licence.")
-set(MAN_LICENCE ".IR /usr/share/doc/brillowen/copyright .")
-configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-debian.6 @ONLY)
+The licence."
+  LICENCE ".IR /usr/share/doc/brillowen/copyright .")
 
-set(MAN_COMMAND brillowen.exe)
-set(MAN_START ".PP
-Start it with a double-click on
-.BR brillowen.exe ,
-or by typing
-.B brillowen.exe
-in a Command Prompt in its folder.")
-set(MAN_STOP "Ctrl-Z then Enter at the start of a line ends the input, and with it the
-drill; so does closing its window.
-The console is in text mode: a typed line ends in CR LF and reaches the
-drill as one line break.")
-set(MAN_PROMPT "> brillowen.exe")
-set(MAN_FILES ".TP
+# The .zips' pages are opened as web pages: no section number. Both .zips
+# hold the same three documents beside what they play.
+set(zip_documents ".TP
 .I README.txt
-The player's guide, beside
-.BR brillowen.exe .
+The player's guide.
 .TP
 .I LICENSE.txt
 The licence.
 .TP
 .I brillowen.html
 This manual.")
-set(MAN_LICENCE ".IR LICENSE.txt ,
+
+brillowen_manual(windows
+  VOLUME "Brillowen"
+  COMMAND brillowen.exe
+  START ".PP
+Start it with a double-click on
+.BR brillowen.exe ,
+or by typing
+.B brillowen.exe
+in a Command Prompt in its folder."
+  STOP "Ctrl-Z then Enter at the start of a line ends the input, and with it the
+drill; so does closing its window.
+Ctrl-C ends it at once.
+If reading the answers fails, it stops and says why."
+  PROMPT "> brillowen.exe"
+  FILES ".TP
+.I brillowen.exe
+The program.
+${zip_documents}"
+  LICENCE ".IR LICENSE.txt ,
 beside
 .BR brillowen.exe .")
-configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-windows.6 @ONLY)
+
+# How to open the page and put it on a tablet is the guide's, README.txt.
+brillowen_manual(web
+  VOLUME "Brillowen"
+  COMMAND index.html
+  START ".PP
+Open
+.I index.html
+in a web browser; its guide,
+.IR README.txt ,
+says how, also on a tablet or a phone.
+The answers are typed and sent with Enter, or tapped on the buttons under
+the questions."
+  STOP "Closing the tab or the browser window ends the drill."
+  PROMPT ".\\\" index.html opened in a web browser"
+  FILES ".TP
+.I index.html
+The page; open it to play.
+${zip_documents}"
+  LICENCE ".IR LICENSE.txt ,
+beside
+.IR index.html .")
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${docs}/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${docs}/copyright @ONLY)

@@ -5,29 +5,35 @@
 include(${PROJECT_SOURCE_DIR}/cmake/docs.cmake)
 set(to_file ${PROJECT_SOURCE_DIR}/cmake/to_file.cmake)
 
+# The manual for kind as a web page, brillowen.html at the package's top.
+function(brillowen_manual_html kind)
+  if(NOT MANDOC)
+    message(STATUS "mandoc not found: the manual is not rendered as HTML (Debian package mandoc)")
+    return()
+  endif()
+  set(page ${docs}/brillowen-${kind}.6)
+  set(template ${PROJECT_SOURCE_DIR}/doc/manual.html.in)
+  add_custom_command(OUTPUT brillowen.html
+                     COMMAND ${CMAKE_COMMAND} -D MANDOC=${MANDOC} -D PAGE=${page}
+                             -D TEMPLATE=${template} -D VERSION=${PROJECT_VERSION}
+                             -D OUTPUT=brillowen.html -P
+                             ${PROJECT_SOURCE_DIR}/cmake/manual_html.cmake
+                     DEPENDS ${page} ${template} ${PROJECT_SOURCE_DIR}/cmake/manual_html.cmake
+                     VERBATIM)
+  add_custom_target(manual_html ALL DEPENDS brillowen.html)
+  install(FILES ${PROJECT_BINARY_DIR}/brillowen.html DESTINATION .)
+endfunction()
+
 if(EMSCRIPTEN)
   # Beside the page and its script, which web/ installs.
   install(FILES ${docs}/guide-web.txt DESTINATION . RENAME README.txt)
   install(FILES ${docs}/LICENSE.txt DESTINATION .)
+  brillowen_manual_html(web)
 elseif(WIN32)
   # Everything at the top of the folder, in the forms Windows opens.
   install(FILES ${docs}/guide-windows.txt DESTINATION . RENAME README.txt)
   install(FILES ${docs}/LICENSE.txt DESTINATION .)
-  if(MANDOC)
-    set(page ${docs}/brillowen-windows.6)
-    set(template ${PROJECT_SOURCE_DIR}/doc/manual.html.in)
-    add_custom_command(OUTPUT brillowen.html
-                       COMMAND ${CMAKE_COMMAND} -D MANDOC=${MANDOC} -D PAGE=${page}
-                               -D TEMPLATE=${template} -D VERSION=${PROJECT_VERSION}
-                               -D OUTPUT=brillowen.html -P
-                               ${PROJECT_SOURCE_DIR}/cmake/manual_html.cmake
-                       DEPENDS ${page} ${template} ${PROJECT_SOURCE_DIR}/cmake/manual_html.cmake
-                       VERBATIM)
-    add_custom_target(manual_html ALL DEPENDS brillowen.html)
-    install(FILES ${PROJECT_BINARY_DIR}/brillowen.html DESTINATION .)
-  else()
-    message(STATUS "mandoc not found: the manual is not rendered as HTML (Debian package mandoc)")
-  endif()
+  brillowen_manual_html(windows)
 elseif(BRILLOWEN_DEBIAN_LAYOUT)
   # Debian's conventions: the manual page, the changelog and any large
   # document compressed; the copyright beside them.
@@ -57,6 +63,13 @@ else()
           RENAME brillowen.6)
   install(FILES ${docs}/guide-unix.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README)
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The .tar.gz also holds the guide and the licence at its top, where a
+  # parent looks first; an install into a prefix leaves them out.
+  install(FILES ${docs}/guide-unix.txt DESTINATION . RENAME README COMPONENT top
+          EXCLUDE_FROM_ALL)
+  install(FILES LICENSE DESTINATION . COMPONENT top EXCLUDE_FROM_ALL)
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+      "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};top;/")
 endif()
 
 set(CPACK_PACKAGE_NAME brillowen)
@@ -77,7 +90,8 @@ if(EMSCRIPTEN)
 elseif(WIN32)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
 else()
-  set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-linux-x86_64)
+  set(CPACK_PACKAGE_FILE_NAME
+      ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BRILLOWEN_MAINTAINER})

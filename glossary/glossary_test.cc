@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <set>
@@ -196,6 +197,198 @@ TEST(GlossaryTable, GivesTheFixedMeanings) {
   }};
   for (const Fixed& f : kFixed) {
     EXPECT_EQ(dic[f.index].meaning, f.meaning) << "entry " << f.index;
+  }
+}
+
+// What each term means, as a music dictionary gives it: words its meaning
+// must hold (whole words, in any case), or the one word it is, and words
+// that would mark a neighbouring term's sense instead.
+enum Kind { kWords, kAlone };
+struct Sense {
+  std::string_view term;
+  std::vector<std::string_view> words;
+  Kind kind = kWords;
+  std::vector<std::string_view> lacks = {};
+};
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// Whether text holds word with no letter or digit either side of it.
+bool holdsword(std::string_view text, std::string_view word) {
+  const std::string t = lower(text);
+  const std::string w = lower(word);
+  const auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  for (std::size_t at = t.find(w); at != std::string::npos; at = t.find(w, at + 1)) {
+    const std::size_t end = at + w.size();
+    if ((at == 0 || !alnum(t[at - 1])) && (end == t.size() || !alnum(t[end]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool says(const Sense& s, std::string_view meaning) {
+  if (s.kind == kAlone) {
+    return lower(meaning) == lower(s.words.front());
+  }
+  const auto held = [&](std::string_view w) { return holdsword(meaning, w); };
+  return std::all_of(s.words.begin(), s.words.end(), held) &&
+         std::none_of(s.lacks.begin(), s.lacks.end(), held);
+}
+
+const std::vector<Sense>& senses() {
+  static const std::vector<Sense> table = {
+      {"accelerando", {"becoming quicker"}},
+      {"accent", {"stress", "strongly"}},
+      {"allargando", {"broadening", "slower"}},
+      {"arco", {"bowing"}, kWords, {"pluck"}},
+      {"attacca", {"without", "break"}},
+      {"bewegt", {"moving"}},
+      {"calando", {"softer", "slower"}},
+      {"cedez", {"hold back"}},
+      {"comodo", {"comfortable"}},
+      {"con sordino", {"mute"}},
+      {"langsum", {"slow"}, kAlone},
+      {"largamete", {"broadly"}, kAlone},
+      {"leger", {"light"}, kWords, {"nimble"}},
+      {"lentement", {"slowly"}, kAlone},
+      {"l'istesso tempo ", {"same tempo"}},
+      {"massig", {"moderately"}, kWords, {"slow", "loud", "soft"}},
+      {"mit Ausdruck", {"expression"}, kWords, {"performer", "flexible"}},
+      {"modere", {"moderate tempo"}},
+      {"mouvement", {"motion"}},
+      {"pizzicato", {"pluck"}},
+      {"ritenuto", {"held back", "slower"}, kWords, {"flexible"}},
+      {"schnell", {"fast"}, kAlone},
+      {"sehr", {"very"}, kAlone},
+      {"stringendo", {"hurrying"}},
+      {"vite", {"fast"}, kAlone},
+      {"adagio", {"slow", "66"}, kWords, {"fairly"}},
+      {"ad libitum", {"liberty", "performer"}},
+      {"agitato", {"agitated"}, kWords, {"moving"}},
+      {"alla all'", {"manner"}, kWords, {"grand"}},
+      {"allegretto", {"fairly fast", "112"}},
+      {"allegro", {"fast", "120"}, kWords, {"fairly"}},
+      {"andante", {"walking", "76"}},
+      {"andantino", {"little faster", "80"}},
+      {"animato", {"animated", "spirit"}},
+      {"a tempo", {"resume the tempo"}},
+      {"ben; bene", {"well"}, kAlone},
+      {"cantabile", {"singing"}},
+      {"col; coll'; colla; colle", {"with the"}, kWords, {"mute"}},
+      {"con brio", {"vigour"}},
+      {"con espressione", {"expression"}, kWords, {"performer", "flexible"}},
+      {"con fuoco", {"fire"}},
+      {"con grazia", {"grace"}, kWords, {"ful"}},
+      {"con moto", {"with movement"}},
+      {"crescendo", {"louder"}},
+      {"da capo; D.C.", {"from the beginning"}, kWords, {"repeat"}},
+      {"dal segno; D.S.", {"sign"}, kWords, {"octave"}},
+      {"D.C. al Fine", {"beginning", "Fine"}},
+      {"decrescendo", {"softer"}, kWords, {"slower", "dying"}},
+      {"diminuendo", {"softer"}, kWords, {"slower", "dying"}},
+      {"dolce", {"sweetly"}},
+      {"dolente", {"sad"}, kAlone},
+      {"e, ed", {"and"}, kAlone},
+      {"espressivo; espress.", {"expressive"}},
+      {"fine", {"the end"}},
+      {"forte", {"loud"}, kAlone},
+      {"fortepiano", {"loud, then", "soft"}},
+      {"fortissimo", {"very loud"}},
+      {"giocoso", {"merry"}},
+      {"grandioso", {"grand"}},
+      {"grave", {"slow", "solemn", "25"}},
+      {"grazioso", {"graceful"}},
+      {"larghetto", {"fairly slow", "60"}},
+      {"largo", {"very slow", "40"}},
+      {"legato", {"smooth", "connected"}},
+      {"leggiero", {"light", "nimble"}},
+      {"lento", {"slowly", "45"}},
+      {"loco", {"written pitch"}},
+      {"ma", {"but"}, kAlone},
+      {"maestoso", {"majestic"}},
+      {"mano destra; m.d.", {"right hand"}},
+      {"mano sinistra; m.s.", {"left hand"}},
+      {"marcato", {"marked", "stress"}},
+      {"martellato", {"hammered"}},
+      {"meno", {"less"}, kAlone},
+      {"meno mosso", {"less movement", "slower"}},
+      {"mesto", {"mournful"}},
+      {"mezzo forte", {"moderately loud"}},
+      {"mezzo piano", {"moderately soft"}},
+      {"moderato", {"moderate tempo"}},
+      {"molto", {"much", "very"}},
+      {"morendo", {"dying away"}, kWords, {"softer"}},
+      {"non", {"not"}, kAlone},
+      {"ottava; 8va", {"octave higher", "lower"}, kWords, {"two octaves"}},
+      {"pedale; ped.", {"damper", "right"}},
+      {"pesante", {"heavy"}},
+      {"pianissimo", {"very soft"}},
+      {"piano", {"soft"}, kAlone},
+      {"piu", {"more"}, kAlone},
+      {"piu mosso", {"more movement", "quicker"}},
+      {"poco", {"little"}, kAlone},
+      {"poco a poco", {"little by little"}},
+      {"prestissimo", {"as fast as possible", "200"}},
+      {"presto", {"very fast", "168"}},
+      {"primo; prima", {"first", "upper"}},
+      {"quasi", {"almost"}},
+      {"quindicesima alta; 15ma", {"two octaves higher"}},
+      {"rallentando; rall.", {"slowing"}},
+      {"risoluto", {"resolute"}},
+      {"ritardando; rit.", {"gradually slower"}, kWords, {"broadening"}},
+      {"rubato", {"flexible time"}},
+      {"scherzando", {"playful"}},
+      {"secondo;seconda", {"second", "lower"}},
+      {"semplice", {"simple"}},
+      {"sempre", {"always"}},
+      {"senza", {"without"}, kWords, {"break"}},
+      {"sforzando, sf, sfz ", {"sudden strong accent"}},
+      {"simile", {"same way"}},
+      {"snore", {"sonorous"}},
+      {"sopra", {"above", "crosses"}},
+      {"sostenuto", {"sustained"}},
+      {"sotto voce", {"undertone"}},
+      {"spiritoso", {"spirited"}},
+      {"staccato", {"short", "detached"}, kWords, {"hammered"}},
+      {"subito", {"suddenly"}, kWords, {"slower", "page"}},
+      {"tacet", {"silent", "do not play"}},
+      {"tempo", {"speed of the beat"}},
+      {"tempo primo", {"first tempo"}},
+      {"tranquillo", {"calm"}},
+      {"tre corde", {"three strings", "release", "left"}},
+      {"troppo", {"too much"}},
+      {"tutti", {"whole ensemble"}},
+      {"una corda", {"one string", "press", "left"}},
+      {"vivace", {"lively", "brisk"}},
+      {"vivo", {"lively"}, kAlone},
+      {"volta", {"first time", "second time"}},
+      {"volti subito, v.s.", {"turn the page"}},
+  };
+  return table;
+}
+
+// Each meaning says what its term means, and no other meaning would pass
+// for it: two meanings swapped, or a meaning that lost its sense, fail.
+TEST(GlossaryTable, EveryMeaningSaysWhatItsTermMeans) {
+  ASSERT_EQ(senses().size(), dic.size());
+  for (const Sense& s : senses()) {
+    const Dic* const entry =
+        std::find_if(dic.begin(), dic.end(), [&](const Dic& d) { return d.term == s.term; });
+    ASSERT_NE(entry, dic.end()) << "no term '" << s.term << "'";
+    EXPECT_TRUE(says(s, entry->meaning)) << "'" << s.term << "' = '" << entry->meaning << "'";
+    for (const Dic& other : dic) {
+      if (other.meaning != entry->meaning) {
+        EXPECT_FALSE(says(s, other.meaning))
+            << "'" << s.term << "' would pass with the meaning '" << other.meaning << "'";
+      }
+    }
   }
 }
 

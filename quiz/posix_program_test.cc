@@ -17,11 +17,15 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "testing/dialogue.h"
+#include "testing/good_player.h"
+#include "testing/keep_transcript.h"
 #include "testing/transcript.h"
 
 // The environment, which POSIX leaves to the program to declare.
@@ -35,20 +39,41 @@ using Clock = std::chrono::steady_clock;
 
 constexpr milliseconds kPatience{10000};
 
-constexpr std::string_view kWelcome =
-    "Welcome to Brillowen -- software to help you learn 126 music terms\n"
-    "Each Level has 20 questions. (If 90% correct you go to next level)\n"
-    "When your Wincount is 4, Go tell you dad to see the computer screen!\n"
-    "Level 1:  True and False\n"
-    "If the given definition is CORRECT enter 'T' or 't' or '1'\n"
-    "If the given definition is WRONG enter 'F' or 'f' or '0'\n";
+// What the program prints before its first prompt.
+std::string firstlines() { return dialogue::welcome() + std::string(dialogue::kLevel1); }
+
+// The words that start the program: its path, after the emulator and its
+// options (BRILLOWEN_LAUNCHER, blank-separated) where it was built for
+// another processor.
+std::vector<std::string> command() {
+  std::vector<std::string> words;
+  std::istringstream launcher(BRILLOWEN_LAUNCHER);
+  for (std::string word; launcher >> word;) {
+    words.push_back(word);
+  }
+  words.emplace_back(BRILLOWEN_BINARY);
+  return words;
+}
+
+// The words as the exec functions take them, pointing into words.
+std::vector<char*> cwords(std::vector<std::string>& words) {
+  std::vector<char*> c;
+  c.reserve(words.size() + 1);
+  for (std::string& w : words) {
+    c.push_back(w.data());
+  }
+  c.push_back(nullptr);
+  return c;
+}
 
 bool endswith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 // Every read of the program follows one of these prompts.
-bool atprompt(std::string_view text) { return endswith(text, ">> ") || endswith(text, "(OK?) "); }
+bool atprompt(std::string_view text) {
+  return endswith(text, ">> ") || endswith(text, dialogue::kOk);
+}
 
 // Appends what fd has to give before deadline; false at its end or time.
 bool readsome(int fd, std::string& to, Clock::time_point deadline) {
@@ -126,16 +151,10 @@ class Program {
     }
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errors == Errors::apart ? err[1] : out[1], 2);
-    std::vector<std::string> argv = {BRILLOWEN_BINARY};
+    std::vector<std::string> argv = command();
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    cargv.reserve(argv.size() + 1);
-    for (std::string& a : argv) {
-      cargv.push_back(a.data());
-    }
-    cargv.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&pid_, BRILLOWEN_BINARY, &actions, nullptr, cargv.data(), environ);
+    std::vector<char*> cargv = cwords(argv);
+    const int spawned = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (in[0] >= 0) {
       close(in[0]);
@@ -250,9 +269,9 @@ TEST(Binary, PlaysAFirstBlockByteForByte) {
     const std::string chunk = program.next();
     ASSERT_TRUE(atprompt(chunk)) << "no prompt came: " << chunk;
     // At the report the block is over, and the next one waits for its first answer.
-    reported = chunk.find("***** FINAL SCORE") != std::string::npos;
+    reported = chunk.find(dialogue::kReport.substr(1)) != std::string::npos;
     if (!reported) {
-      program.type(endswith(chunk, "(OK?) ") ? "\n" : "T\n");
+      program.type(endswith(chunk, dialogue::kOk) ? "\n" : "T\n");
     }
   }
   ASSERT_TRUE(reported) << "no report after 20 answers";
@@ -260,7 +279,7 @@ TEST(Binary, PlaysAFirstBlockByteForByte) {
   const std::optional<int> status = program.finish();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(program.transcript().starts_with(kWelcome));
+  EXPECT_TRUE(program.transcript().starts_with(firstlines()));
   EXPECT_EQ(checktranscript(program.typed(), program.transcript()), "");
 }
 
@@ -291,12 +310,17 @@ TEST(Binary, EndOfInputAtEveryReadEndsWithStatusZero) {
     bool (*stop)(std::string_view);
   };
   const auto cases = std::to_array<Case>({
-      {"true_false_prompt", [](std::string_view c) { return endswith(c, "(1/0)>> "); }},
+      {"true_false_prompt", [](std::string_view c) { return endswith(c, dialogue::kTrueFalse); }},
       {"WRONG_pause",
-       [](std::string_view c) { return c.starts_with("WRONG") && endswith(c, "(OK?) "); }},
-      {"multiple_choice_prompt", [](std::string_view c) { return endswith(c, "(0,1,2,3)>> "); }},
+       [](std::string_view c) {
+         return c.starts_with(dialogue::kWrong) && endswith(c, dialogue::kOk);
+       }},
+      {"multiple_choice_prompt",
+       [](std::string_view c) { return endswith(c, dialogue::kChoicePrompt); }},
       {"end_of_game_pause",
-       [](std::string_view c) { return endswith(c, "Let's play Again!\n\n (OK?) "); }},
+       [](std::string_view c) {
+         return endswith(c, std::string(dialogue::kPlayAgain) + "\n" + std::string(dialogue::kOk));
+       }},
   });
   for (const Case& c : cases) {
     Program program;
@@ -320,8 +344,9 @@ TEST(Binary, AReadErrorEndsWithStatusOneAndAMessageAfterTheLastLineBreak) {
   std::optional<int> status = together.finish();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-  EXPECT_TRUE(together.transcript().starts_with(kWelcome));
-  EXPECT_TRUE(endswith(together.transcript(), "(1/0)>> \n" + complaint)) << together.transcript();
+  EXPECT_TRUE(together.transcript().starts_with(firstlines()));
+  EXPECT_TRUE(endswith(together.transcript(), std::string(dialogue::kTrueFalse) + "\n" + complaint))
+      << together.transcript();
 
   // Apart, the complaint is all of standard error and none of the output.
   Program apart({}, "/", Errors::apart);
@@ -329,8 +354,9 @@ TEST(Binary, AReadErrorEndsWithStatusOneAndAMessageAfterTheLastLineBreak) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
   EXPECT_EQ(apart.errors(), complaint);
-  EXPECT_TRUE(apart.transcript().starts_with(kWelcome));
-  EXPECT_TRUE(endswith(apart.transcript(), "(1/0)>> \n")) << apart.transcript();
+  EXPECT_TRUE(apart.transcript().starts_with(firstlines()));
+  EXPECT_TRUE(endswith(apart.transcript(), std::string(dialogue::kTrueFalse) + "\n"))
+      << apart.transcript();
   EXPECT_EQ(checktranscript("", apart.transcript()), "");
 }
 
@@ -348,11 +374,11 @@ TEST(Binary, ReadsAnswerNumbersAsDecimalsWithASign) {
     const std::string chunk = program.next();
     ASSERT_TRUE(atprompt(chunk)) << "no prompt came: " << chunk;
     if (due) {
-      EXPECT_TRUE(chunk.starts_with(*due ? "CORRECT" : "WRONG"))
+      EXPECT_TRUE(chunk.starts_with(*due ? dialogue::kCorrect : dialogue::kWrong))
           << "\"" << typed << "\": " << chunk;
       due.reset();
     }
-    if (!endswith(chunk, "(0,1,2,3)>> ")) {
+    if (!endswith(chunk, dialogue::kChoicePrompt)) {
       // Level 1 played well, and every pause taken.
       program.type(goodanswer(chunk));
       continue;
@@ -377,8 +403,8 @@ TEST(Binary, IgnoresItsArguments) {
   const std::optional<int> status = program.finish();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(program.transcript().starts_with(kWelcome));
-  EXPECT_TRUE(endswith(program.transcript(), "(1/0)>> \n"));
+  EXPECT_TRUE(program.transcript().starts_with(firstlines()));
+  EXPECT_TRUE(endswith(program.transcript(), std::string(dialogue::kTrueFalse) + "\n"));
 }
 
 TEST(Binary, HostileLinesAreJudgedByTheRules) {
@@ -412,9 +438,11 @@ TEST(Binary, HostileLinesAreJudgedByTheRules) {
 class Terminal {
  public:
   Terminal() {
+    std::vector<std::string> words = command();
+    std::vector<char*> cargv = cwords(words);
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
-      execl(BRILLOWEN_BINARY, BRILLOWEN_BINARY, static_cast<char*>(nullptr));
+      execv(cargv[0], cargv.data());
       _exit(127);
     }
     if (pid_ < 0) {
@@ -474,21 +502,22 @@ TEST(Terminal, ShowsEachPromptBeforeTheAnswerIsTyped) {
   const KeepOnFailure keep("terminal_ShowsEachPromptBeforeTheAnswerIsTyped", terminal.typed(),
                            terminal.screen());
   // The terminal turns each line break into a carriage return and a line break.
-  ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
+  ASSERT_TRUE(terminal.waitfor({dialogue::kTrueFalse})) << terminal.screen();
   EXPECT_TRUE(terminal.screen().starts_with("Welcome to Brillowen"));
   EXPECT_NE(terminal.screen().find("enter 'F' or 'f' or '0'\r\n'"), std::string::npos);
   for (int answer = 0; answer < 3; ++answer) {
     terminal.type("T\r");
-    ASSERT_TRUE(terminal.waitfor({"(1/0)>> ", "(OK?) "})) << terminal.screen();
-    if (endswith(terminal.screen(), "(OK?) ")) {
+    ASSERT_TRUE(terminal.waitfor({dialogue::kTrueFalse, dialogue::kOk})) << terminal.screen();
+    if (endswith(terminal.screen(), dialogue::kOk)) {
       terminal.type("\r");
-      ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
+      ASSERT_TRUE(terminal.waitfor({dialogue::kTrueFalse})) << terminal.screen();
     }
   }
   // Each typed answer is echoed straight after the prompt it answers.
   std::size_t echoed = 0;
-  for (std::size_t at = terminal.screen().find("(1/0)>> T\r\n"); at != std::string::npos;
-       at = terminal.screen().find("(1/0)>> T\r\n", at + 1)) {
+  const std::string answered = std::string(dialogue::kTrueFalse) + "T\r\n";
+  for (std::size_t at = terminal.screen().find(answered); at != std::string::npos;
+       at = terminal.screen().find(answered, at + 1)) {
     ++echoed;
   }
   EXPECT_EQ(echoed, 3U) << terminal.screen();
@@ -498,7 +527,7 @@ TEST(Terminal, CtrlDAtAPromptEndsWithStatusZeroOnAFreshLine) {
   Terminal terminal;
   const KeepOnFailure keep("terminal_CtrlDAtAPromptEndsWithStatusZeroOnAFreshLine",
                            terminal.typed(), terminal.screen());
-  ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
+  ASSERT_TRUE(terminal.waitfor({dialogue::kTrueFalse})) << terminal.screen();
   const std::size_t before = terminal.screen().size();
   terminal.type("\x04");
   const std::optional<int> status = terminal.finish();
@@ -510,7 +539,7 @@ TEST(Terminal, CtrlDAtAPromptEndsWithStatusZeroOnAFreshLine) {
 TEST(Terminal, CtrlCEndsTheProgram) {
   Terminal terminal;
   const KeepOnFailure keep("terminal_CtrlCEndsTheProgram", terminal.typed(), terminal.screen());
-  ASSERT_TRUE(terminal.waitfor({"(1/0)>> "})) << terminal.screen();
+  ASSERT_TRUE(terminal.waitfor({dialogue::kTrueFalse})) << terminal.screen();
   terminal.type("\x03");
   const std::optional<int> status = terminal.finish();
   ASSERT_TRUE(status) << "still running after Ctrl-C";

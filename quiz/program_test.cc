@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/keep_transcript.h"
 #include "testing/text_mode.h"
 #include "testing/transcript.h"
 
@@ -44,7 +45,10 @@ Ran run(const std::string& name, std::string_view input) {
   const std::string command = std::string(BRILLOWEN_PROGRAM) + " < " + inpath;
   std::FILE* pipe = _popen(command.c_str(), "rb");
 #else
-  const std::string command = "./" + std::string(BRILLOWEN_PROGRAM) + " < " + inpath;
+  // BRILLOWEN_LAUNCHER starts a program built for another processor (an
+  // emulator and its options, ending in a blank), or is empty.
+  const std::string command =
+      std::string(BRILLOWEN_LAUNCHER) + "./" + std::string(BRILLOWEN_PROGRAM) + " < " + inpath;
   // The command is the test's own: the program's name and a file it wrote.
   std::FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c)
 #endif

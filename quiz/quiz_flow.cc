@@ -41,8 +41,11 @@ void truefalse() {
     restart(score);
     return;
   }
+  // The pairing is true when the meaning shown is the term's own text,
+  // whichever entry it was drawn from: some entries share a meaning.
+  const bool pairing = flg_tf == 1 || shown.meaning == asked.meaning;
   const bool saystrue = user == 'T' || user == 't' || user == '1';
-  const int flg_ok = (flg_tf == 1) == saystrue ? 1 : 0;
+  const int flg_ok = pairing == saystrue ? 1 : 0;
   message(flg_ok, score, q);
 }
 
@@ -52,18 +55,26 @@ void multchoice() {
   score[0] += 1;
   const Dic& asked = dic.at(static_cast<std::size_t>(q));
   say("'%.*s' =\n", len(asked.term), asked.term.data());
+  // The meaning each slot shows.
+  std::array<std::string_view, kSlots> slots{};
   for (int k = 0; k < kSlots; ++k) {
+    std::string_view& shown = slots.at(static_cast<std::size_t>(k));
     if (k == corr) {
-      say("\t[%d]'%.*s' =\n", k, len(asked.meaning), asked.meaning.data());
+      shown = asked.meaning;
+      say("\t[%d]'%.*s' =\n", k, len(shown), shown.data());
     } else {
-      const Dic& other = dic.at(static_cast<std::size_t>(drawother(q)));
-      say("\t[%d] '%.*s' =\n", k, len(other.meaning), other.meaning.data());
+      const int alt = drawother(q);
+      shown = dic.at(static_cast<std::size_t>(alt)).meaning;
+      say("\t[%d] '%.*s' =\n", k, len(shown), shown.data());
     }
   }
   put("(0,1,2,3)>> ");
   readline();
   const long user = answernumber(b.data());
-  const int flg_ok = user == corr ? 1 : 0;
+  // Right when the slot named shows the term's own meaning: corr does, and
+  // so may a wrong slot drawn from an entry that shares it.
+  const bool named = user >= 0 && user < kSlots;
+  const int flg_ok = named && slots.at(static_cast<std::size_t>(user)) == asked.meaning ? 1 : 0;
   message(flg_ok, score, q);
 }
 

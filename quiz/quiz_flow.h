@@ -21,13 +21,16 @@ inline constexpr int kSlots = 4;
 // One true/false question: shows a random term with its own meaning or,
 // on a coin toss, another entry's; counts it as asked, reads the answer and
 // judges its first character ('T', 't' or '1' says true, anything else
-// false). 'R' instead reports and clears the block so far, unjudged.
+// false): the pairing is true when the meaning shown is the term's own
+// text, whichever entry it came from. 'R' instead reports and clears the
+// block so far, unjudged.
 void truefalse();
 
 // One multiple-choice question: shows a random term and four meanings, its
 // own in a random slot and other entries' in the rest; counts it as asked,
-// reads the answer's leading integer and judges it right when it names
-// the slot of the term's own meaning.
+// reads the answer's leading integer and judges it right when it names a
+// slot that shows the term's own meaning text: its own slot, or a wrong
+// one drawn from an entry with the same meaning.
 void multchoice();
 
 // Plays Brillowen on console from the welcome on, game after game, with

@@ -16,6 +16,9 @@
 #include "glossary/glossary.h"
 #include "quiz/console.h"
 #include "quiz/scoring.h"
+#include "testing/dialogue.h"
+#include "testing/good_player.h"
+#include "testing/keep_transcript.h"
 #include "testing/memory_console.h"
 #include "testing/sources.h"
 #include "testing/transcript.h"
@@ -23,38 +26,17 @@
 namespace brillowen {
 namespace {
 
-constexpr std::string_view kWelcome =
-    "Welcome to Brillowen -- software to help you learn 126 music terms\n"
-    "Each Level has 20 questions. (If 90% correct you go to next level)\n"
-    "When your Wincount is 4, Go tell you dad to see the computer screen!\n";
-constexpr std::string_view kLevel1 =
-    "Level 1:  True and False\n"
-    "If the given definition is CORRECT enter 'T' or 't' or '1'\n"
-    "If the given definition is WRONG enter 'F' or 'f' or '0'\n";
-constexpr std::string_view kLevel2 =
-    "Congratulations: LEVEL UP to level 2.\n"
-    "Level 2 Multiple Choice\n"
-    "Select the correct answer (0,1,2,3..)\n";
+using dialogue::kLevel1;
+using dialogue::kLevel2;
+using dialogue::report;
 
 using Values = std::vector<std::uint32_t>;
 
 std::string term(int i) { return std::string(dic.at(static_cast<std::size_t>(i)).term); }
 std::string meaning(int i) { return std::string(dic.at(static_cast<std::size_t>(i)).meaning); }
 
-std::string report(int right, int asked) {
-  const int pct = asked == 0 ? 0 : right * 100 / asked;
-  return "\n***** FINAL SCORE: (" + std::to_string(right) + "/" + std::to_string(asked) + " : " +
-         std::to_string(pct) + "%) ***** \n Restarting...\n";
-}
-
 std::string verdict(bool right, int q, int rights, int asked) {
-  const std::string tally = "(" + std::to_string(rights) + "/" + std::to_string(asked) + " : " +
-                            std::to_string(rights * 100 / asked) + "%)";
-  if (right) {
-    return "CORRECT " + tally + "\n\n";
-  }
-  return "WRONG " + tally + " ---------------------- \n '" + term(q) + "' = '" + meaning(q) +
-         "' (OK?) \n";
+  return dialogue::verdict(right, rights, asked, term(q), meaning(q));
 }
 
 std::uint32_t value(int v) { return static_cast<std::uint32_t>(v); }
@@ -67,11 +49,13 @@ struct TrueFalse {
   int flg_tf;
   int alt;
   [[nodiscard]] std::string prompt() const {
-    return "'" + term(q) + "' = '" + meaning(alt) + "' (1/0)>> ";
+    return std::string(dialogue::kQuote) + term(q) + std::string(dialogue::kEquals) + meaning(alt) +
+           std::string(dialogue::kTrueFalse);
   }
-  // The answer line that is right, or wrong.
+  // The answer line that is right, or wrong: the pairing is true when the
+  // meaning shown is the term's own text.
   [[nodiscard]] std::string answer(bool right) const {
-    return (flg_tf == 1) == right ? "T\n" : "F\n";
+    return (meaning(alt) == meaning(q)) == right ? "T\n" : "F\n";
   }
 };
 
@@ -83,12 +67,13 @@ struct Choice {
   int corr;
   std::array<int, 4> shown;
   [[nodiscard]] std::string prompt() const {
-    std::string text = "'" + term(q) + "' =\n";
+    std::string text = std::string(dialogue::kQuote) + term(q) + std::string(dialogue::kLineEnd);
     for (int k = 0; k < 4; ++k) {
-      text += "\t[" + std::to_string(k) + "]" + (k == corr ? "" : " ") + "'" +
-              meaning(shown.at(static_cast<std::size_t>(k))) + "' =\n";
+      text += "\t[" + std::to_string(k) + "]" +
+              std::string(k == corr ? dialogue::kQuote : dialogue::kWrongQuote) +
+              meaning(shown.at(static_cast<std::size_t>(k))) + std::string(dialogue::kLineEnd);
     }
-    return text + "(0,1,2,3)>> ";
+    return text + std::string(dialogue::kChoicePrompt);
   }
 };
 
@@ -181,7 +166,7 @@ Played expectsession(std::string_view label, std::string_view input, const Value
 // take, and alongside them the output the session must print.
 class Script {
  public:
-  Script() : expected_(std::string(kWelcome) + std::string(kLevel1)) {}
+  Script() : expected_(dialogue::welcome() + std::string(kLevel1)) {}
 
   // Answers the next true/false question with line (its line break
   // included), judged right or wrong as the caller says; a wrong answer's
@@ -227,12 +212,7 @@ class Script {
   }
   // The end of a game; the input ends at its pause unless a line answers it.
   void win(int wincount, std::optional<std::string_view> pause = "ok\n") {
-    expected_ += "Congratulations: You are doing well on the terms.You have a Win Count of " +
-                 std::to_string(wincount) + "\n\nLet's play Again!\n\n";
-    if (wincount == 4) {
-      expected_ += "\t\nGo tell your dad!...............";
-    }
-    expected_ += " (OK?) \n";
+    expected_ += dialogue::gameend(wincount);
     if (pause) {
       input_ += *pause;
       expected_ += kLevel1;
@@ -324,12 +304,12 @@ TEST(Prompt, ShowsTheEntriesItsValuesDrawInTheirOrder) {
        "metre' (1/0)>> "},
       {"the values reduced",
        truefalse,
-       {14 + 126, 5},
+       {14 + kTerms, 5},
        "'l'istesso tempo ' = 'the same tempo: the beat keeps its speed through a change of "
        "metre' (1/0)>> "},
       {"another entry's meaning after a rejected value",
        truefalse,
-       {14, 0, 14 + 252, 50 + 126},
+       {14, 0, 14 + 2 * kTerms, 50 + kTerms},
        "'l'istesso tempo ' = 'sad' (1/0)>> "},
       {"the other trailing blank",
        truefalse,
@@ -337,7 +317,7 @@ TEST(Prompt, ShowsTheEntriesItsValuesDrawInTheirOrder) {
        "'sforzando, sf, sfz ' = 'becoming quicker' (1/0)>> "},
       {"four slots",
        multchoice,
-       {14, 1, 0, 14, 3 + 126, 50},
+       {14, 1, 0, 14, 3 + kTerms, 50},
        "'l'istesso tempo ' =\n"
        "\t[0] 'becoming quicker' =\n"
        "\t[1]'the same tempo: the beat keeps its speed through a change of metre' =\n"
@@ -346,7 +326,7 @@ TEST(Prompt, ShowsTheEntriesItsValuesDrawInTheirOrder) {
        "(0,1,2,3)>> "},
       {"the right meaning last",
        multchoice,
-       {105 + 126, 7, 50, 50, 0},
+       {105 + kTerms, 7, 50, 50, 0},
        "'sforzando, sf, sfz ' =\n"
        "\t[0] 'sad' =\n"
        "\t[1] 'sad' =\n"
@@ -454,19 +434,57 @@ TEST(MultChoice, JudgesTheLeadingNumberOfTheAnswer) {
   }
 }
 
-// Judging goes by the entry, not by its text: an equal meaning shown from
-// another entry is that other entry's.
-TEST(Judging, AnotherEntrysEqualMeaningIsNotTheTermsOwn) {
-  const TrueFalse t{{21, 0, 24}, 21, 0, 24};
-  ASSERT_EQ(meaning(t.alt), meaning(t.q));
-  EXPECT_EQ(askone(truefalse, t.values, "F\n"), t.prompt() + verdict(true, t.q, 1, 1));
-  EXPECT_EQ(askone(truefalse, t.values, "T\n\n"), t.prompt() + verdict(false, t.q, 0, 1));
+// Some entries share a meaning. Judging goes by the text shown, not by the
+// entry it was drawn from: the term's own meaning shown from another entry
+// still pairs truly with it, and every slot that shows it is a right answer.
+TEST(Judging, AnEqualMeaningFromAnotherEntryIsTheTermsOwn) {
+  // Each pair of entries that share a meaning, the term of either shown
+  // with the meaning drawn from the other.
+  struct Pair {
+    std::string_view first;
+    std::string_view second;
+  };
+  const auto pairs = std::to_array<Pair>({{"schnell", "vite"},
+                                          {"mit Ausdruck", "con espressione"},
+                                          {"modere", "moderato"},
+                                          {"decrescendo", "diminuendo"}});
+  const auto index = [](std::string_view name) {
+    for (int i = 0; i < kTerms; ++i) {
+      if (term(i) == name) {
+        return i;
+      }
+    }
+    ADD_FAILURE() << "no term " << name;
+    return 0;
+  };
+  for (const Pair& p : pairs) {
+    const int a = index(p.first);
+    const int z = index(p.second);
+    ASSERT_EQ(meaning(a), meaning(z)) << p.first << ", " << p.second;
+    for (const auto& [q, alt] : {std::pair{a, z}, std::pair{z, a}}) {
+      const TrueFalse t{{value(q), 0, value(alt)}, q, 0, alt};
+      EXPECT_EQ(askone(truefalse, t.values, "T\n"), t.prompt() + verdict(true, q, 1, 1))
+          << term(q) << " shown with the meaning of " << term(alt) << ", answered T";
+      EXPECT_EQ(askone(truefalse, t.values, "F\n\n"), t.prompt() + verdict(false, q, 0, 1))
+          << term(q) << " shown with the meaning of " << term(alt) << ", answered F";
+    }
+  }
 
-  // Two wrong slots show the other entry, "vite", whose meaning is "fast" too.
+  // 'schnell' with 'fast' in slot 2, its own, and in slots 0 and 3, drawn
+  // from 'vite'; slot 1 shows another meaning.
   const Choice c{{21, 2, 24, 5, 24}, 21, 2, {24, 5, 21, 24}};
-  EXPECT_EQ(askone(multchoice, c.values, "0\n\n"), c.prompt() + verdict(false, c.q, 0, 1));
-  EXPECT_EQ(askone(multchoice, c.values, "3\n\n"), c.prompt() + verdict(false, c.q, 0, 1));
-  EXPECT_EQ(askone(multchoice, c.values, "2\n"), c.prompt() + verdict(true, c.q, 1, 1));
+  ASSERT_EQ(meaning(24), meaning(21));
+  struct Answer {
+    std::string_view line;
+    bool right;
+  };
+  for (const Answer& a :
+       {Answer{"0\n", true}, Answer{"1\n\n", false}, Answer{"2\n", true}, Answer{"3\n", true},
+        Answer{"4\n\n", false}, Answer{"-1\n\n", false}, Answer{"\n", true}}) {
+    EXPECT_EQ(askone(multchoice, c.values, a.line),
+              c.prompt() + verdict(a.right, c.q, a.right ? 1 : 0, 1))
+        << "answer '" << a.line << "'";
+  }
 }
 
 TEST(Session, PlaysAWholeGameByteForByte) {
@@ -572,16 +590,24 @@ TEST(Session, PausesTakeOneLineAndIgnoreIt) {
   }
 }
 
-TEST(Session, SendsForDadOnceOnTheFourthWin) {
+// Long enough for a rule of every fourth win, or of the fourth and later
+// wins, to show: the line for dad follows the fourth win and no other.
+TEST(Session, SendsForDadOnlyOnTheFourthWin) {
+  constexpr int kWins = 9;
   Script s;
-  for (int wins = 1; wins <= 5; ++wins) {
+  for (int wins = 1; wins <= kWins; ++wins) {
     s.game(wins);
   }
   s.endattruefalse();
   const Played p = s.checked();
-  const std::size_t at = p.out.find("Go tell your dad!");
+  const std::string dad = "\t\n" + std::string(dialogue::kDad);
+  const std::size_t at = p.out.find(dad);
   ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(p.out.find("Go tell your dad!", at + 1), std::string::npos);
+  EXPECT_EQ(p.out.find(dialogue::kDad, at + dad.size()), std::string::npos);
+  const std::string fourth = dialogue::gameend(dialogue::kDadWins);
+  EXPECT_TRUE(p.out.substr(0, at).ends_with(fourth.substr(0, fourth.find(dad))));
+  EXPECT_NE(p.out.find(std::string(dialogue::kWin) + std::to_string(kWins) + "\n"),
+            std::string::npos);
 }
 
 // The session with a seed plays one stream from it, seeded once, across

@@ -1,10 +1,11 @@
 // libFuzzer target: any bytes, played as the whole standard input of a
 // session from the welcome on, must give a session that holds to the rules
 // of the drill up to the end of the input, and then a single line break.
-// The draws take their values from the tests' own stream, and the judge
-// decides every draw and verdict from the values handed out. The stream is
-// fixed, so that every finding, and every seed session, plays the same
-// questions again, whatever generator the drill uses.
+// The draws take their values from the tests' own stream; the judge
+// decides every draw from the values handed out, and every verdict from
+// the text shown. The stream is fixed, so that every finding, and every
+// seed session, plays the same questions again, whatever generator the
+// drill uses.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

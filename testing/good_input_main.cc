@@ -14,8 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "testing/good_player.h"
 #include "testing/memory_console.h"
-#include "testing/transcript.h"
 
 namespace {
 

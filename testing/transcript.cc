@@ -1,25 +1,21 @@
 #include "testing/transcript.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
 #include "glossary/glossary.h"
+#include "testing/dialogue.h"
+#include "testing/keep_transcript.h"
 
 namespace brillowen {
 namespace {
 
-constexpr std::size_t kPiece = 2055;  // characters one read takes at most
-constexpr int kBlockSize = 20;
-constexpr int kPassMark = 90;
-constexpr int kDadWins = 4;
-constexpr int kChoices = 4;
-constexpr int kEntries = 126;         // the glossary's, as the welcome names it
-constexpr std::size_t kHyphens = 22;  // after the tally of a WRONG line
+using namespace dialogue;  // the texts and figures of the rules
 
 // The pieces successive reads take from input: up to and including a line
 // break, at most kPiece characters, the last one possibly unterminated.
@@ -47,7 +43,7 @@ std::string_view termof(int i) { return dic.at(static_cast<std::size_t>(i)).term
 const std::unordered_map<std::string_view, int>& meanings() {
   static const auto counted = [] {
     std::unordered_map<std::string_view, int> m;
-    for (int k = 0; k < kEntries; ++k) {
+    for (int k = 0; k < kTerms; ++k) {
       ++m[meaningof(k)];
     }
     return m;
@@ -60,37 +56,55 @@ bool shared(int q) { return meanings().at(meaningof(q)) > 1; }
 
 std::string entry(int i) { return "entry " + std::to_string(i); }
 
-// text with every byte outside printable ASCII, and the backslash, as a
-// C escape.
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else if (u >= ' ' && u <= '~') {
-      out += c;
-    } else {
-      constexpr std::string_view kHex = "0123456789abcdef";
-      constexpr int kNibble = 4;
-      constexpr unsigned kLow = 0xf;
-      out += "\\x";
-      out += kHex[u >> kNibble];
-      out += kHex[u & kLow];
+// The values the source handed out, as the rules draw them. Where they
+// are not known, every draw is unknown (nullopt), so that each rule asks
+// for its draws the same way and checks what the output alone shows.
+class Drawn {
+ public:
+  explicit Drawn(std::optional<std::span<const std::uint32_t>> values) : values_(values) {}
+
+  // The next draw, modulo n.
+  std::optional<int> take(int n) {
+    if (!values_) {
+      return std::nullopt;
+    }
+    if (next_ == values_->size()) {
+      fail("the rules draw more than the " + std::to_string(values_->size()) +
+           " values the source handed out");
+    }
+    return static_cast<int>((*values_)[next_++] % static_cast<std::uint32_t>(n));
+  }
+
+  // The next draw of an entry other than q; each value that gives q is
+  // used up. It ends, since every value is taken from a finite list.
+  std::optional<int> other(std::optional<int> q) {
+    std::optional<int> i = take(kTerms);
+    while (i && i == q) {
+      i = take(kTerms);
+    }
+    return i;
+  }
+
+  // Fails unless every value handed out has been drawn.
+  void usedup() const {
+    if (values_ && next_ != values_->size()) {
+      fail("the drill drew " + std::to_string(values_->size()) + " values where the rules draw " +
+           std::to_string(next_));
     }
   }
-  return out;
-}
+
+ private:
+  [[noreturn]] static void fail(const std::string& what) { throw Mismatch(what); }
+
+  std::optional<std::span<const std::uint32_t>> values_;
+  std::size_t next_ = 0;
+};
 
 class Judge {
  public:
   Judge(std::string_view input, std::string_view output,
         std::optional<std::span<const std::uint32_t>> draws)
-      : pieces_(pieces(input)), out_(output), draws_(draws) {}
+      : pieces_(pieces(input)), out_(output), drawn_(draws) {}
 
   void run() {
     // The drill writes line breaks alone; only a text-mode stream adds a CR.
@@ -101,17 +115,9 @@ class Judge {
     }
     welcome();
     for (int wins = 1;; ++wins) {
-      expect(
-          "Level 1:  True and False\n"
-          "If the given definition is CORRECT enter 'T' or 't' or '1'\n"
-          "If the given definition is WRONG enter 'F' or 'f' or '0'\n",
-          "the Level 1 lines");
+      expect(kLevel1, "the Level 1 lines");
       level(&Judge::truefalse);
-      expect(
-          "Congratulations: LEVEL UP to level 2.\n"
-          "Level 2 Multiple Choice\n"
-          "Select the correct answer (0,1,2,3..)\n",
-          "the Level 2 lines");
+      expect(kLevel2, "the Level 2 lines");
       level(&Judge::multchoice);
       gameend(wins);
     }
@@ -121,35 +127,34 @@ class Judge {
 
  private:
   void welcome() {
-    expect("Welcome to Brillowen -- software to help you learn ", "the welcome's first line");
-    figure(kEntries, "the welcome's count of terms");
-    expect(" music terms\n", "the welcome's first line");
-    expect("Each Level has ", "the welcome's second line");
+    expect(kWelcomeLearn, "the welcome's first line");
+    figure(kTerms, "the welcome's count of terms");
+    expect(kWelcomeTerms, "the welcome's first line");
+    expect(kWelcomeLevel, "the welcome's second line");
     figure(kBlockSize, "the welcome's questions in a block");
-    expect(" questions. (If ", "the welcome's second line");
+    expect(kWelcomeQuestions, "the welcome's second line");
     figure(kPassMark, "the welcome's pass mark");
-    expect("% correct you go to next level)\n", "the welcome's second line");
-    expect("When your Wincount is ", "the welcome's third line");
+    expect(kWelcomeNext, "the welcome's second line");
+    expect(kWelcomeWincount, "the welcome's third line");
     figure(kDadWins, "the welcome's Win Count for dad");
-    expect(", Go tell you dad to see the computer screen!\n", "the welcome's third line");
+    expect(kWelcomeDad, "the welcome's third line");
   }
 
   void gameend(int wins) {
-    expect("Congratulations: You are doing well on the terms.You have a Win Count of ",
-           "the win line");
+    expect(kWin, "the win line");
     figure(wins, "the win count");
     expect("\n\n", "the blank line after the win line");
-    expect("Let's play Again!\n", "the play-again line");
+    expect(kPlayAgain, "the play-again line");
     expect("\n", "the blank line after the play-again line");
     if (wins == kDadWins) {
       expect("\t", "the tab before the parent line");
       expect("\n", "the line break before the parent line");
-      expect("Go tell your dad!...............", "the parent line");
-    } else if (rest().substr(0, rest().find(" (OK?) ")).find("Go tell your dad") !=
+      expect(kDad, "the parent line");
+    } else if (rest().substr(0, rest().find(kOk)).find(kDad.substr(0, kDad.find('!'))) !=
                std::string_view::npos) {
       fail("the parent line on win " + std::to_string(wins));
     }
-    expect(" (OK?) ", "the pause after a game");
+    expect(kOk, "the pause after a game");
     read();
     expect("\n", "the line break after the pause after a game");
   }
@@ -162,7 +167,9 @@ class Judge {
       if (report()) {
         return;
       }
-      if (rest().starts_with("Congratulations")) {
+      // The level-up line and the win line both open with this word.
+      constexpr std::string_view kCongratulations = kLevel2.substr(0, kLevel2.find(':'));
+      if (rest().starts_with(kCongratulations)) {
         fail("the level ends after a failed block");
       }
     }
@@ -170,99 +177,94 @@ class Judge {
 
   void truefalse() {
     ++asked_;
-    int q = -1;
-    int alt = -1;
-    if (draws_) {
-      q = take(kEntries);
-      alt = take(2) == 1 ? q : other(q);
-    }
-    expect("'", "the quote before a true/false prompt's term");
+    const std::optional<int> q = drawn_.take(kTerms);
+    const std::optional<int> coin = drawn_.take(2);
+    const std::optional<int> alt = coin == 1 ? q : drawn_.other(q);
+    expect(kQuote, "the quote before a true/false prompt's term");
     const int shown = term(q);
-    expect("' = '", "the ' = ' of a true/false prompt");
+    expect(kEquals, "the ' = ' of a true/false prompt");
     const std::string_view m = meaning();
-    if (draws_ && m != meaningof(alt)) {
-      fail("a meaning other than that of the drawn " + entry(alt));
+    if (alt && m != meaningof(*alt)) {
+      fail("a meaning other than that of the drawn " + entry(*alt));
     }
-    expect("' (1/0)>> ", "the end of a true/false prompt");
+    expect(kTrueFalse, "the end of a true/false prompt");
     const std::string answer = read();
     if (answer[0] == 'R') {
       report();
       return;
     }
+    // True when the meaning shown is the term's own text, from whichever
+    // entry it was drawn: the output alone tells.
+    const bool pairing = m == meaningof(shown);
     const bool saystrue = answer[0] == 'T' || answer[0] == 't' || answer[0] == '1';
-    if (draws_) {
-      message(q, saystrue == (alt == q));
-    } else if (m == meaningof(shown) && shared(shown)) {
-      // Either entry's meaning: the output is all there is to tell which.
-      message(shown, rest().starts_with("CORRECT"));
-    } else {
-      message(shown, saystrue == (m == meaningof(shown)));
-    }
+    message(shown, saystrue == pairing);
   }
 
   void multchoice() {
     ++asked_;
-    int q = -1;
-    int corr = -1;
-    if (draws_) {
-      q = take(kEntries);
-      corr = take(kChoices);
-    }
-    expect("'", "the quote before a multiple-choice term");
-    q = term(q);
-    expect("' =\n", "the end of a multiple-choice term's line");
+    const std::optional<int> drawn = drawn_.take(kTerms);
+    const std::optional<int> corr = drawn_.take(kChoices);
+    expect(kQuote, "the quote before a multiple-choice term");
+    const int q = term(drawn);
+    expect(kLineEnd, "the end of a multiple-choice term's line");
     int marked = -1;
+    std::array<std::string_view, kChoices> shown{};
     for (int k = 0; k < kChoices; ++k) {
-      if (slot(k, q, corr, marked >= 0)) {
+      if (slot(k, q, corr, marked >= 0, shown.at(static_cast<std::size_t>(k)))) {
         marked = k;
       }
     }
     if (marked < 0) {
       fail("no right slot");
     }
-    expect("(0,1,2,3)>> ", "the multiple-choice prompt");
+    expect(kChoicePrompt, "the multiple-choice prompt");
     const std::string answer = read();
     constexpr int kDecimal = 10;
     const long user = std::strtol(answer.c_str(), nullptr, kDecimal);
-    message(q, user == marked);
+    // Any slot that shows the term's own meaning text is a right answer,
+    // the one marked right or another drawn from an entry that shares it.
+    message(q, user >= 0 && user < kChoices &&
+                   shown.at(static_cast<std::size_t>(user)) == meaningof(q));
   }
 
   // Slot k of the multiple-choice question about q, whose right slot was
-  // drawn as corr (-1 when not known); marked tells whether an earlier
-  // slot was marked right. True when this one is.
-  bool slot(int k, int q, int corr, bool marked) {
+  // drawn as corr; marked tells whether an earlier slot was marked right.
+  // Sets shown to the meaning the slot shows, and returns true when the
+  // slot is marked right.
+  bool slot(int k, int q, std::optional<int> corr, bool marked, std::string_view& shown) {
     const std::string name = "slot " + std::to_string(k);
     expect("\t[" + std::to_string(k) + "]", "the tab and number of " + name);
-    const bool right = rest().starts_with("'");
+    const bool right = rest().starts_with(kQuote);
     if (right && marked) {
       fail("a second right slot");
     }
-    if (draws_ && right != (k == corr)) {
+    if (corr && right != (k == *corr)) {
       fail(name + (right ? " marked right" : " marked wrong") + " where the right slot drawn is " +
-           std::to_string(corr));
+           std::to_string(*corr));
     }
-    expect(right ? "'" : " '", "the blank and quote of a wrong slot");
+    expect(right ? kQuote : kWrongQuote, "the blank and quote of a wrong slot");
     const std::string_view m = meaning();
+    shown = m;
     if (right && m != meaningof(q)) {
       fail("the right slot without the term's own meaning");
     }
     if (!right && m == meaningof(q) && !shared(q)) {
       fail("the term's own meaning in a wrong slot");
     }
-    if (!right && draws_) {
-      const int alt = other(q);
-      if (m != meaningof(alt)) {
-        fail(name + ": a meaning other than that of the drawn " + entry(alt));
+    if (!right) {
+      const std::optional<int> alt = drawn_.other(q);
+      if (alt && m != meaningof(*alt)) {
+        fail(name + ": a meaning other than that of the drawn " + entry(*alt));
       }
     }
-    expect("' =\n", "the end of a slot's line");
+    expect(kLineEnd, "the end of a slot's line");
     return right;
   }
 
   // The verdict on an answer to the question about q, right or not.
   void message(int q, bool right) {
-    const bool correct = rest().starts_with("CORRECT ");
-    if (!correct && !rest().starts_with("WRONG ")) {
+    const bool correct = rest().starts_with(kCorrect);
+    if (!correct && !rest().starts_with(kWrong)) {
       fail("no verdict");
     }
     if (correct != right) {
@@ -270,12 +272,12 @@ class Judge {
     }
     if (right) {
       ++right_;
-      expect("CORRECT ", "CORRECT");
+      expect(kCorrect, "CORRECT");
       tally("CORRECT line");
       expect("\n\n", "the blank line after CORRECT");
       return;
     }
-    expect("WRONG ", "WRONG");
+    expect(kWrong, "WRONG");
     tally("WRONG line");
     expect(" ", "the blank before the hyphens");
     const std::size_t hyphens = std::min(rest().find_first_not_of('-'), rest().size());
@@ -285,21 +287,21 @@ class Judge {
     }
     at_ += hyphens;
     expect(" ", "the blank after the hyphens");
-    expect("\n '", "the line break and blank before the right pairing");
+    expect(kPairing, "the line break and blank before the right pairing");
     expect(termof(q), "the term of the right pairing");
-    expect("' = '", "the ' = ' of the right pairing");
+    expect(kEquals, "the ' = ' of the right pairing");
     expect(meaningof(q), "the meaning of the right pairing");
-    expect("' (OK?) ", "the pause after WRONG");
+    expect(std::string(kQuote) + std::string(kOk), "the pause after WRONG");
     read();
     expect("\n", "the line break after the pause after WRONG");
   }
 
   // The block report; true when the block passed.
   bool report() {
-    expect("\n***** FINAL SCORE: ", "the FINAL SCORE line");
+    expect(kReport, "the FINAL SCORE line");
     tally("FINAL SCORE line");
-    expect(" ***** \n", "the end of the FINAL SCORE line");
-    expect(" Restarting...\n", "the Restarting line");
+    expect(kReportEnd, "the end of the FINAL SCORE line");
+    expect(kRestarting, "the Restarting line");
     const bool passed = asked_ > 0 && right_ * 100 / asked_ >= kPassMark;
     asked_ = right_ = 0;
     return passed;
@@ -335,9 +337,9 @@ class Judge {
   [[nodiscard]] int quoted(std::string_view (*textof)(int)) const {
     const std::string_view r = rest();
     int found = -1;
-    for (int k = 0; k < kEntries; ++k) {
+    for (int k = 0; k < kTerms; ++k) {
       const std::string_view t = textof(k);
-      if (r.starts_with(t) && r.substr(t.size()).starts_with("'") &&
+      if (r.starts_with(t) && r.substr(t.size()).starts_with(kQuote) &&
           (found < 0 || t.size() > textof(found).size())) {
         found = k;
       }
@@ -345,15 +347,15 @@ class Judge {
     return found;
   }
 
-  // The entry whose term stands here before a quote; it must be drawn when
-  // drawn is an entry.
-  int term(int drawn) {
+  // The entry whose term stands here before a quote; it must be the drawn
+  // one where that is known.
+  int term(std::optional<int> drawn) {
     const int found = quoted(termof);
     if (found < 0) {
       fail("no term of the glossary");
     }
-    if (drawn >= 0 && found != drawn) {
-      fail("the term of " + entry(found) + " where the draws give " + entry(drawn));
+    if (drawn && found != *drawn) {
+      fail("the term of " + entry(found) + " where the draws give " + entry(*drawn));
     }
     at_ += termof(found).size();
     return found;
@@ -369,40 +371,23 @@ class Judge {
     return meaningof(found);
   }
 
-  // The next draw, modulo n.
-  int take(int n) {
-    if (drawn_ == draws_->size()) {
-      fail("the rules draw more than the " + std::to_string(draws_->size()) +
-           " values the source handed out");
-    }
-    return static_cast<int>((*draws_)[drawn_++] % static_cast<std::uint32_t>(n));
-  }
-
-  // The next draw of an entry other than q; each value that gives q is
-  // used up. It ends, since every value is taken from a finite list.
-  int other(int q) {
-    int i = take(kEntries);
-    while (i == q) {
-      i = take(kEntries);
-    }
-    return i;
-  }
-
-  // The next piece of input; at its end, the output must close with a
-  // single line break, and every value drawn must have been used.
+  // The next piece of input; at its end, the end-of-input rule.
   std::string read() {
     if (next_ == pieces_.size()) {
-      expect("\n", "the line break after the end of input");
-      if (at_ != out_.size()) {
-        fail("output after the end of input");
-      }
-      if (draws_ && drawn_ != draws_->size()) {
-        fail("the drill drew " + std::to_string(draws_->size()) + " values where the rules draw " +
-             std::to_string(drawn_));
-      }
-      throw Ended{};
+      ended();
     }
     return pieces_[next_++];
+  }
+
+  // The input has ended at a read: the output must close with a single
+  // line break, and every value drawn must have been used.
+  [[noreturn]] void ended() {
+    expect("\n", "the line break after the end of input");
+    if (at_ != out_.size()) {
+      fail("output after the end of input");
+    }
+    drawn_.usedup();
+    throw Ended{};
   }
 
   // The fixed text named what.
@@ -421,8 +406,7 @@ class Judge {
   std::size_t next_ = 0;
   std::string_view out_;
   std::size_t at_ = 0;
-  std::optional<std::span<const std::uint32_t>> draws_;
-  std::size_t drawn_ = 0;
+  Drawn drawn_;
   int asked_ = 0;
   int right_ = 0;
 };
@@ -454,59 +438,6 @@ std::string checktranscript(std::string_view input, std::string_view output,
 
 std::string checktranscript(std::string_view input, std::string_view output) {
   return judge(input, output, std::nullopt);
-}
-
-std::string goodanswer(std::string_view output) {
-  const std::string_view line = output.substr(output.rfind('\n') + 1);
-  constexpr std::string_view kTrueFalse = "' (1/0)>> ";
-  if (line.ends_with(kTrueFalse)) {
-    for (int q = 0; q < kTerms; ++q) {
-      const std::string head = "'" + std::string(termof(q)) + "' = '";
-      if (line.starts_with(head)) {
-        const std::string_view shown =
-            line.substr(head.size(), line.size() - head.size() - kTrueFalse.size());
-        return shown == meaningof(q) ? "T\n" : "F\n";
-      }
-    }
-  }
-  if (line == "(0,1,2,3)>> ") {
-    // The right slot is the one printed without a blank before its quote.
-    const std::size_t slot = output.rfind("]'");
-    if (slot != std::string_view::npos && slot > 0) {
-      return std::string(1, output[slot - 1]) + "\n";
-    }
-  }
-  return "\n";
-}
-
-std::string goodinput(const std::function<std::string(std::string_view)>& session, int answers,
-                      const std::vector<int>& wrong, const std::vector<int>& restarts) {
-  std::string input;
-  for (int n = 0; n < answers; ++n) {
-    const std::string out = session(input);
-    // The output ends with the line break printed when the input ended.
-    std::string answer = goodanswer(std::string_view(out).substr(0, out.size() - 1));
-    if (std::find(wrong.begin(), wrong.end(), n) != wrong.end()) {
-      if (answer == "T\n" || answer == "F\n") {
-        answer = answer == "T\n" ? "F\n" : "T\n";
-      } else if (answer != "\n") {
-        answer = std::to_string((answer[0] - '0' + 1) % kChoices) + "\n";
-      }
-    }
-    if (std::find(restarts.begin(), restarts.end(), n) != restarts.end()) {
-      answer = "R\n";
-    }
-    input += answer;
-  }
-  return input;
-}
-
-std::string keeptranscript(std::string_view name, std::string_view input, std::string_view output) {
-  const std::string base(name);
-  std::ofstream(base + ".in", std::ios::binary) << input;
-  std::ofstream(base + ".transcript", std::ios::binary) << output;
-  return "input \"" + escaped(input) + "\"; it and the whole output are in " + base + ".in and " +
-         base + ".transcript in the test's working directory";
 }
 
 }  // namespace brillowen

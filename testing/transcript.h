@@ -3,11 +3,9 @@
 #define BRILLOWEN_TESTING_TRANSCRIPT_H_
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace brillowen {
 
@@ -29,28 +27,12 @@ std::string checktranscript(std::string_view input, std::string_view output,
 // As above for a session whose draws cannot be seen, such as the built
 // program's: the term and meanings of each prompt and its right slot are
 // read off the output, and must be the glossary's, with the term's own
-// meaning in the right slot and in no wrong slot. When a true/false prompt shows a meaning equal
-// to the term's own, which may be another entry's, the verdict printed is
-// taken as the one the drill decided.
+// meaning in the right slot and in no wrong slot unless another entry
+// shares it. Verdicts go by the text: a true/false pairing is true when
+// the meaning shown is the term's own text, whichever entry it came from,
+// and a multiple-choice answer is right when the slot it names shows that
+// text, so the output alone decides every verdict.
 std::string checktranscript(std::string_view input, std::string_view output);
-
-// The answer line a child who knows the glossary would type at the prompt
-// that ends output: "T" or "F" at a true/false prompt, the right slot at a
-// multiple-choice prompt, an empty line at a pause.
-std::string goodanswer(std::string_view output);
-
-// The input of a child who knows the glossary, answers lines long: each
-// line is goodanswer() of what session(the input so far) prints, turned
-// wrong where its number (from 0) is in wrong and "R" where it is in
-// restarts.
-std::string goodinput(const std::function<std::string(std::string_view)>& session, int answers,
-                      const std::vector<int>& wrong = {}, const std::vector<int>& restarts = {});
-
-// For a session test that failed: writes input and output to name.in and
-// name.transcript in the working directory (the build tree, under ctest)
-// and returns a note that shows the input, escaped, and says where both
-// are.
-std::string keeptranscript(std::string_view name, std::string_view input, std::string_view output);
 
 }  // namespace brillowen
 

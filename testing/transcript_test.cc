@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "glossary/glossary.h"
+#include "testing/dialogue.h"
+#include "testing/good_player.h"
 #include "testing/memory_console.h"
 #include "testing/sources.h"
 
@@ -19,10 +21,7 @@ namespace {
 
 using Values = std::vector<std::uint32_t>;
 
-constexpr std::string_view kLevel2 =
-    "Congratulations: LEVEL UP to level 2.\n"
-    "Level 2 Multiple Choice\n"
-    "Select the correct answer (0,1,2,3..)\n";
+using dialogue::kLevel2;
 
 std::string term(int i) { return std::string(dic.at(static_cast<std::size_t>(i)).term); }
 std::string meaning(int i) { return std::string(dic.at(static_cast<std::size_t>(i)).meaning); }
@@ -109,7 +108,7 @@ TEST(Transcript, AcceptsWhatTheDrillPrints) {
                                      230, {3, 30, 61}, {8, 70});
   const auto inputs = std::to_array<std::string>({
       "",
-      "T\nR\nF\n\n",
+      "T\nR\nr\nF\n\n",  // "r" is an answer: only "R" is the restart key
       std::string(3000, 'T') + "\n" + std::string(1, '\0') + "\n\xff\x80\n\r\n1",
       "0\n1\n2\n3\n-1\n99999999999999999999\n",
       wins,
@@ -121,40 +120,76 @@ TEST(Transcript, AcceptsWhatTheDrillPrints) {
       EXPECT_EQ(checktranscript(input, p.out), "") << "stream " << stream;
     }
   }
-  EXPECT_NE(playrecorded(wins, 1).out.find("Win Count of 5"), std::string::npos)
+  EXPECT_NE(playrecorded(wins, 1).out.find(std::string(dialogue::kWin) + "5"), std::string::npos)
       << "the good player should reach the fifth win";
 
   // Meanings equal to the term's own from another entry, in both kinds of
-  // question, each answered either way: a good player's "T" to each
-  // true/false one is wrong, "F" right, and in the multiple-choice ones
-  // only the right slot is right.
+  // question, each answered either way: "T" to each true/false one is
+  // right and "F" wrong, and in the multiple-choice ones every slot that
+  // shows the term's own meaning is right.
   const Values equal =
       joined({other(21, 24), other(47, 48), truefalses(0, 18), choice(21, 2, 24, 5, 24),
               choice(78, 0, 17, 17, 1), choice(9, 0, 1, 2, 3)});
-  const std::string good = goodon(equal, 24);
-  std::size_t fourth = 0;
-  for (int n = 0; n < 4; ++n) {
-    fourth = good.find('\n', fourth) + 1;
-  }
-  const std::size_t mc = good.size() - 4;  // the two multiple-choice answers
-  for (const std::string& input :
-       {good, "F\nF\n" + good.substr(fourth, mc - fourth) + "0\n\n1\n\n"}) {
-    const Played p = scripted(input, equal);
-    EXPECT_EQ(checktranscript(input, p.out, p.draws), "");
-    EXPECT_EQ(checktranscript(input, p.out), "");
+  const std::string good = goodon(equal, 22);
+  ASSERT_TRUE(good.starts_with("T\nT\n"));
+  ASSERT_TRUE(good.ends_with("2\n0\n"));
+  const std::string tfs = good.substr(4, good.size() - 8);
+  struct Equal {
+    std::string input;
+    std::string holds;  // what the session must print
+  };
+  const std::string tworight = "CORRECT (2/2 : 100%)\n\n'" + term(9) + "' =\n";
+  for (const Equal& e :
+       {Equal{good, "CORRECT (20/20 : 100%)\n\n"}, Equal{good, tworight},
+        Equal{"T\nT\n" + tfs + "0\n1\n", tworight}, Equal{"T\nT\n" + tfs + "3\n2\n", tworight},
+        Equal{"F\n\nF\n\n" + tfs + "0\n1\n", tworight}}) {
+    const Played p = scripted(e.input, equal);
+    EXPECT_EQ(checktranscript(e.input, p.out, p.draws), "");
+    EXPECT_EQ(checktranscript(e.input, p.out), "");
     EXPECT_NE(p.out.find(kLevel2), std::string::npos);
+    EXPECT_NE(p.out.find(e.holds), std::string::npos) << p.out;
   }
 
   // Answer numbers read as decimals with a sign: "0x1" and "0X3" are 0,
-  // right in slot 0 only, and "+2" is 2.
+  // right in slot 0 only, and "+2" is 2; "4" names no slot.
   const Values numbers =
       joined({truefalses(0), choice(50, 0, 1, 2, 3), choice(51, 1, 2, 3, 4), choice(52, 3, 4, 5, 6),
-              choice(53, 0, 5, 6, 7), choice(54, 2, 6, 7, 8), choice(55, 1, 7, 8, 9)});
-  const std::string hex = goodon(numbers, 20) + "0x1\n0x1\n\n0X3\n\n0X3\n+2\n";
+              choice(53, 0, 5, 6, 7), choice(54, 2, 6, 7, 8), choice(55, 1, 7, 8, 9),
+              choice(56, 3, 8, 9, 10)});
+  const std::string hex = goodon(numbers, 20) + "0x1\n0x1\n\n0X3\n\n0X3\n+2\n4\n\n";
   const Played p = scripted(hex, numbers);
   EXPECT_EQ(checktranscript(hex, p.out, p.draws), "");
   EXPECT_EQ(checktranscript(hex, p.out), "");
   EXPECT_NE(p.out.find("CORRECT (3/5 : 60%)"), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find("WRONG (3/6 : 50%)"), std::string::npos) << p.out;
+}
+
+// The good answer to each kind of prompt, and the wrong one where the
+// answer is to be wrong: a true/false pairing flipped, the next slot.
+TEST(GoodInput, AnswersEachPromptRightUnlessToldOtherwise) {
+  struct Case {
+    std::string prompt;  // the output up to the prompt
+    std::string good;
+    std::string wrong;
+  };
+  const std::string mc = "'" + term(9) + "' =\n\t[0]'" + meaning(9) + "' =\n\t[1] '" + meaning(1) +
+                         "' =\n\t[2] '" + meaning(2) + "' =\n\t[3] '" + meaning(3) +
+                         "' =\n(0,1,2,3)>> ";
+  const std::string mc3 = "'" + term(5) + "' =\n\t[0] '" + meaning(1) + "' =\n\t[1] '" +
+                          meaning(2) + "' =\n\t[2] '" + meaning(3) + "' =\n\t[3]'" + meaning(5) +
+                          "' =\n(0,1,2,3)>> ";
+  const auto cases = std::to_array<Case>({
+      {"'" + term(125) + "' = '" + meaning(125) + "' (1/0)>> ", "T\n", "F\n"},
+      {"'" + term(0) + "' = '" + meaning(125) + "' (1/0)>> ", "F\n", "T\n"},
+      {"'" + term(24) + "' = '" + meaning(21) + "' (1/0)>> ", "T\n", "F\n"},
+      {mc, "0\n", "1\n"},
+      {mc + "\nCORRECT (1/1 : 100%)\n\n" + mc3, "3\n", "0\n"},
+      {"WRONG (0/1 : 0%) ---------------------- \n 'forte' = 'loud' (OK?) ", "\n", "\n"},
+  });
+  for (const Case& c : cases) {
+    const auto session = [&](std::string_view) { return c.prompt + "\n"; };
+    EXPECT_EQ(goodinput(session, 4, {1}, {3}), c.good + c.wrong + c.good + "R\n") << c.prompt;
+  }
 }
 
 // A forged or broken session, and why each judge must turn it down: its
@@ -218,20 +253,22 @@ struct Sessions {
   Values level2values = joined({truefalses(0), choice(50, 1, 0, 2, 3)});
   std::string level2in;
   Played level2;
-  // Five games won, each without a failed block.
-  Values fivevalues = games(5);
-  std::string fivein;
-  Played five;
+  // Nine games won, each without a failed block: long enough for a rule of
+  // every fourth win to show.
+  Values ninevalues = games(9);
+  std::string ninein;
+  Played nine;
 
   Sessions() {
     three = scripted(threein, joined({own(5), other(9, 30), own(12), own(40)}));
     mixed = scripted(mixedin, joined({own(5), other(9, 30), own(12), own(40), own(60)}));
     level2in = goodon(level2values, 20);
     level2 = scripted(level2in, level2values);
-    fivein = goodon(fivevalues, 205);
-    five = scripted(fivein, fivevalues);
+    ninein = goodon(ninevalues, 9 * 41);
+    nine = scripted(ninein, ninevalues);
+    EXPECT_NE(nine.out.find(std::string(dialogue::kWin) + "9\n"), std::string::npos);
     for (const auto& [input, p] : {std::pair{threein, &three}, std::pair{mixedin, &mixed},
-                                   std::pair{level2in, &level2}, std::pair{fivein, &five}}) {
+                                   std::pair{level2in, &level2}, std::pair{ninein, &nine}}) {
       EXPECT_EQ(checktranscript(input, p->out, p->draws), "");
       EXPECT_EQ(checktranscript(input, p->out), "");
     }
@@ -275,11 +312,22 @@ TEST(Transcript, RejectsWhatTheDrillWouldNotPrint) {
                    "the term of entry 1 where the draws give entry 5",
                    std::nullopt});
 
-  // Another entry's equal meaning: the answer "T" is wrong, whatever the
-  // output says; only the draws can tell.
+  // Another entry's equal meaning, judged as if only the term's own entry
+  // could show it: "T" told WRONG at a true/false prompt, and a slot that
+  // shows the term's meaning from another entry told WRONG.
   const Values equal = joined({other(21, 24), own(40)});
-  cases.push_back({"an equal meaning judged as the term's own", "T\n", scripted("F\n", equal).out,
-                   equal, "CORRECT where the answer is wrong", std::nullopt});
+  const std::string fastwrong =
+      "WRONG (0/1 : 0%) ---------------------- \n '" + term(21) + "' = 'fast' (OK?) \n";
+  cases.push_back({"an equal meaning from another entry judged false", "T\n\n",
+                   swapped(scripted("T\n", equal).out, "CORRECT (1/1 : 100%)\n\n", fastwrong),
+                   equal, "WRONG where the answer is right", "WRONG where the answer is right"});
+  const Values twofast = joined({truefalses(0), choice(21, 2, 24, 5, 24), choice(9, 0, 1, 2, 3)});
+  const std::string twofastin = goodon(twofast, 20);
+  cases.push_back({"a slot with an equal meaning from another entry judged wrong",
+                   twofastin + "3\n\n",
+                   swapped(scripted(twofastin + "3\n", twofast).out, "CORRECT (1/1 : 100%)\n\n",
+                           fastwrong, true),
+                   twofast, "WRONG where the answer is right", "WRONG where the answer is right"});
 
   // A failed block of 17 out of 20 followed by the next level, as a drill
   // with a pass mark of 85 would print it, and as one would that counts a
@@ -321,11 +369,28 @@ TEST(Transcript, RejectsWhatTheDrillWouldNotPrint) {
                    scripted(passing, joined({block, choice(50, 1, 3, 2, 0)})).out, level2,
                    "slot 0: a meaning other than that of the drawn entry 0", std::nullopt});
 
-  // Five games, the parent line forged onto the fifth win.
-  const std::string fifth = "Win Count of 5\n\nLet's play Again!\n\n";
-  cases.push_back({"the parent line on the fifth win", s.fivein,
-                   swapped(s.five.out, fifth, fifth + "\t\nGo tell your dad!..............."),
-                   s.five.draws, "the parent line on win 5", "the parent line on win 5"});
+  // Nine games, the parent line forged onto a later win as well, or moved
+  // there from the fourth.
+  const std::string dad = "\t\n" + std::string(dialogue::kDad);
+  struct Later {
+    int win;
+    std::string_view reason;
+  };
+  for (const auto& [win, reason] :
+       {Later{1, "the parent line on win 1"}, Later{5, "the parent line on win 5"},
+        Later{8, "the parent line on win 8"}, Later{9, "the parent line on win 9"}}) {
+    const std::string game = dialogue::gameend(win);
+    const std::string then = game.substr(0, game.find(dialogue::kOk));
+    const std::string added = swapped(s.nine.out, then, then + std::string(dad));
+    cases.push_back(
+        {"the parent line on a later win too", s.ninein, added, s.nine.draws, reason, reason});
+    if (win == 8) {
+      cases.push_back(
+          {"the parent line on the eighth win instead of the fourth", s.ninein,
+           swapped(added, dad, ""), s.nine.draws,
+           "expected the tab before the parent line:", "expected the tab before the parent line:"});
+    }
+  }
 
   expectrefused(cases);
 }
@@ -339,7 +404,23 @@ TEST(Transcript, DecidesEveryFigure) {
   const Played& w = s.three;
   const std::string& win = s.threein;
   const std::string& out = m.out;
+  // Right, wrong, wrong, right: 2 of 4. A forged tally whose percentage is
+  // its own figures' is still refused for the count that is not the truth.
+  const std::string twoin = "T\nT\n\nF\n\nT\n";
+  const Played two = scripted(twoin, joined({own(5), other(9, 30), own(12), own(40), own(60)}));
+  ASSERT_NE(two.out.find("CORRECT (2/4 : 50%)"), std::string::npos);
+  const std::string termsreason = "the welcome's count of terms: " + std::to_string(kTerms - 1) +
+                                  " where the rules give " + std::to_string(kTerms);
   expectrefused({
+      both("a CORRECT line counting a right answer too many", two, twoin,
+           swapped(two.out, "CORRECT (2/4 : 50%)", "CORRECT (3/4 : 75%)"),
+           "the right count in the CORRECT line: 3 where the rules give 2"),
+      both("a WRONG line counting twice over", two, twoin,
+           swapped(two.out, "WRONG (1/3 : 33%)", "WRONG (2/6 : 33%)"),
+           "the right count in the WRONG line: 2 where the rules give 1"),
+      both("a FINAL SCORE line counting twice over", m, in,
+           swapped(out, "(1/3 : 33%) *****", "(2/6 : 33%) *****"),
+           "the right count in the FINAL SCORE line: 2 where the rules give 1"),
       both("the right count of a CORRECT line", m, in,
            swapped(out, "CORRECT (1/1 : 100%)", "CORRECT (0/1 : 100%)"),
            "the right count in the CORRECT line: 0 where the rules give 1"),
@@ -370,8 +451,9 @@ TEST(Transcript, DecidesEveryFigure) {
       both("a tally beyond its bounds", m, in,
            swapped(out, "CORRECT (1/1 : 100%)", "CORRECT (2/1 : 200%)"),
            "the right count in the CORRECT line: 2 where the rules give 1"),
-      both("the welcome's count of terms", w, win, swapped(w.out, "learn 126", "learn 125"),
-           "the welcome's count of terms: 125 where the rules give 126"),
+      both("the welcome's count of terms", w, win,
+           swapped(w.out, "learn " + std::to_string(kTerms), "learn " + std::to_string(kTerms - 1)),
+           termsreason),
       both("the welcome's questions in a block", w, win, swapped(w.out, "has 20", "has 21"),
            "the welcome's questions in a block: 21 where the rules give 20"),
       both("the welcome's pass mark", w, win, swapped(w.out, "(If 90%", "(If 85%"),
@@ -379,11 +461,11 @@ TEST(Transcript, DecidesEveryFigure) {
       both("the welcome's Win Count for dad", w, win,
            swapped(w.out, "Wincount is 4", "Wincount is 3"),
            "the welcome's Win Count for dad: 3 where the rules give 4"),
-      both("the first win count", s.five, s.fivein,
-           swapped(s.five.out, "Win Count of 1\n", "Win Count of 2\n"),
+      both("the first win count", s.nine, s.ninein,
+           swapped(s.nine.out, "Win Count of 1\n", "Win Count of 2\n"),
            "the win count: 2 where the rules give 1"),
-      both("the fourth win count", s.five, s.fivein,
-           swapped(s.five.out, "Win Count of 4\n", "Win Count of 04\n"),
+      both("the fourth win count", s.nine, s.ninein,
+           swapped(s.nine.out, "Win Count of 4\n", "Win Count of 04\n"),
            "the win count: 04 where the rules give 4"),
   });
 }
@@ -397,8 +479,11 @@ TEST(Transcript, NamesEachFixedTextThatIsNotThere) {
   const std::string& out = m.out;
   const Played& w = s.three;
   const Played& l2 = s.level2;
-  const Played& f = s.five;
-  const std::string dad = "Win Count of 4\n\nLet's play Again!\n\n\t\nGo tell your dad!";
+  const Played& f = s.nine;
+  // The fourth game's end up to the parent line's first word.
+  const std::string fourth = dialogue::gameend(dialogue::kDadWins);
+  const std::string dad = fourth.substr(0, fourth.find(dialogue::kDad) + 2);
+  const std::string tabfirst = fourth.substr(fourth.find("\t\n"), 2 + dialogue::kDad.size());
   expectrefused({
       both("the welcome's first line", w, s.threein, swapped(w.out, "Brillowen", "Brilowen"),
            "expected the welcome's first line:"),
@@ -490,32 +575,31 @@ TEST(Transcript, NamesEachFixedTextThatIsNotThere) {
       both("the multiple-choice prompt", l2, s.level2in,
            swapped(l2.out, "(0,1,2,3)>> ", "(0,1,2,3) >> ", true),
            "expected the multiple-choice prompt:"),
-      both("the win line", f, s.fivein, swapped(f.out, "terms.You have", "terms. You have"),
+      both("the win line", f, s.ninein, swapped(f.out, "terms.You have", "terms. You have"),
            "expected the win line:"),
-      both("the blank line after the win line", f, s.fivein,
+      both("the blank line after the win line", f, s.ninein,
            swapped(f.out, "Count of 1\n\nLet's", "Count of 1\nLet's"),
            "expected the blank line after the win line:"),
-      both("the play-again line", f, s.fivein, swapped(f.out, "play Again!", "play again!"),
+      both("the play-again line", f, s.ninein, swapped(f.out, "play Again!", "play again!"),
            "expected the play-again line:"),
-      both("the blank line after the play-again line", f, s.fivein,
+      both("the blank line after the play-again line", f, s.ninein,
            swapped(f.out, "Again!\n\n (OK?)", "Again!\n (OK?)"),
            "expected the blank line after the play-again line:"),
-      both("the tab before the parent line", f, s.fivein,
-           swapped(f.out, dad, "Win Count of 4\n\nLet's play Again!\n\n \nGo tell your dad!"),
+      both("the tab before the parent line", f, s.ninein,
+           swapped(f.out, dad, swapped(dad, "\t\n", " \n")),
            "expected the tab before the parent line:"),
-      both("no parent line on the fourth win", f, s.fivein,
-           swapped(f.out, "\t\nGo tell your dad!...............", ""),
+      both("no parent line on the fourth win", f, s.ninein, swapped(f.out, tabfirst, ""),
            "expected the tab before the parent line:"),
-      both("the line break before the parent line", f, s.fivein,
-           swapped(f.out, dad, "Win Count of 4\n\nLet's play Again!\n\n\t Go tell your dad!"),
+      both("the line break before the parent line", f, s.ninein,
+           swapped(f.out, dad, swapped(dad, "\t\n", "\t ")),
            "expected the line break before the parent line:"),
-      both("the parent line", f, s.fivein,
+      both("the parent line", f, s.ninein,
            swapped(f.out, "dad!............... (OK?)", "dad!.............. (OK?)"),
            "expected the parent line:"),
-      both("the pause after a game", f, s.fivein,
+      both("the pause after a game", f, s.ninein,
            swapped(f.out, "\n (OK?) \nLevel 1", "\n (OK?)\nLevel 1"),
            "expected the pause after a game:"),
-      both("the line break after the pause after a game", f, s.fivein,
+      both("the line break after the pause after a game", f, s.ninein,
            swapped(f.out, "(OK?) \nLevel 1", "(OK?) Level 1"),
            "expected the line break after the pause after a game:"),
   });
@@ -537,7 +621,7 @@ TEST(Transcript, DecidesEveryMeaningShown) {
   // draw that gives up after a few rejected values.
   Values rejecting = {9, 0};
   for (int k = 0; k < 25; ++k) {
-    rejecting.push_back(9 + 126U * static_cast<std::uint32_t>(k));
+    rejecting.push_back(static_cast<std::uint32_t>(9 + kTerms * k));
   }
   rejecting = joined({rejecting, {30}, own(40)});
   const Played many = scripted("F\n", rejecting);

@@ -1,12 +1,52 @@
 // The page around the drill: the transcript, in which what the drill
 // prints and every answer sent are shown as text, the answer field, and
-// the buttons that send a line with one tap.
+// the keys of the question at hand, which send a line with one tap. It
+// runs before the drill, in the same script, so that it can tell when
+// the drill cannot start.
 var brillowenPage = (function () {
   'use strict';
+
+  var status = document.getElementById('status');
+  // Whether the drill has waited for a line yet, and whether the page has
+  // said why it cannot start.
+  var started = false;
+  var failed = false;
+
+  // Says, in place of the loading word, why the drill cannot start.
+  function cannot(words) {
+    if (started || failed) {
+      return;
+    }
+    failed = true;
+    status.textContent = words;
+    status.className = 'problem';
+  }
+  window.addEventListener('error', function () {
+    cannot('Brillowen could not start in this browser: its program stopped with an error. ' +
+      'Open the page again; if that does not help, fetch a fresh copy of the page or try another browser.');
+  });
+  if (typeof WebAssembly !== 'object') {
+    cannot('Brillowen cannot start: this browser cannot run WebAssembly, which the drill needs. ' +
+      'Update the browser, or open the page in another one.');
+  }
 
   var transcript = document.getElementById('transcript');
   var form = document.getElementById('answer-form');
   var field = document.getElementById('answer');
+  var keys = {
+    truefalse: form.querySelector('.truefalse'),
+    choice: form.querySelector('.choice'),
+    pause: form.querySelector('.pause'),
+  };
+  var pauseKey = keys.pause.querySelector('button');
+  // How long the key of a pause stays off after it shows, so that a
+  // second tap meant for the answer before cannot end the pause.
+  var kPauseGuard = 800;
+  var guard = null;
+  // The end of what the drill printed, which tells the kind of read.
+  var tail = '';
+  // Whether a line has been sent, after which leaving the page asks first.
+  var answered = false;
   var encoder = new TextEncoder();
   var decoder = new TextDecoder();
   // Lines sent and not yet read by the drill, as bytes, each with its
@@ -30,6 +70,9 @@ var brillowenPage = (function () {
   var kSectionBlocks = 16;
   var section = null;
   var block = null;
+  // The line from which the newest question, wrong answer or block report
+  // is brought into view.
+  var anchor = null;
 
   function newline() {
     if (block === null || block.childElementCount === kBlockLines) {
@@ -47,6 +90,50 @@ var brillowenPage = (function () {
     block.appendChild(open);
   }
 
+  // The kind of a line the drill prints, by how it starts: the classes
+  // that mark feedback, a multiple-choice slot and a question's first line.
+  function kindof(piece) {
+    var marks = [['CORRECT (', 'right'], ['WRONG (', 'wrong'], [" '", 'pairing'],
+      ['Congratulations: LEVEL UP', 'levelup'], ['Congratulations: You are doing well', 'win'],
+      ['Go tell your dad!', 'dad'], ["'", 'question']];
+    for (var i = 0; i < marks.length; i++) {
+      if (piece.startsWith(marks[i][0])) {
+        return marks[i][1];
+      }
+    }
+    var score = /^\*\*\*\*\* FINAL SCORE: \(\d+\/\d+ : (-?\d+)%\)/.exec(piece);
+    if (score !== null) {
+      return Number(score[1]) > 89 ? 'score passed' : 'score failed';
+    }
+    return /^\t\[\d\]/.test(piece) ? 'slot' : '';
+  }
+
+  // Starts a line of the drill's with piece, marked by its kind.
+  function startline(piece) {
+    newline();
+    var kind = kindof(piece);
+    if (kind === 'slot') {
+      // The slot's number in one span and its meaning in another, so that
+      // the meaning wraps under its own first character.
+      var at = piece.charAt(4) === ' ' ? 5 : 4;
+      var tag = document.createElement('span');
+      tag.className = 'tag';
+      tag.textContent = piece.slice(0, at);
+      var meaning = document.createElement('span');
+      meaning.className = 'meaning';
+      meaning.textContent = piece.slice(at);
+      open.append(tag, meaning);
+    } else {
+      open.appendChild(document.createTextNode(piece));
+    }
+    if (kind !== '') {
+      open.className = kind;
+    }
+    if (kind === 'question' || kind === 'wrong' || kind.startsWith('score')) {
+      anchor = open;
+    }
+  }
+
   // Adds text to the end of the transcript, a line to each element, the
   // line break kept in the text; an echoed answer stands in a span of its
   // own. Only text nodes are made: nothing shown is read as markup.
@@ -57,10 +144,12 @@ var brillowenPage = (function () {
       if (piece === '') {
         continue;
       }
-      if (open === null) {
-        newline();
-      }
-      if (echo) {
+      if (open === null && !echo) {
+        startline(piece);
+      } else if (echo) {
+        if (open === null) {
+          newline();
+        }
         var span = document.createElement('span');
         span.className = 'echo';
         span.textContent = piece;
@@ -74,10 +163,54 @@ var brillowenPage = (function () {
     }
   }
 
-  // Brings the newest line into view. Reading the height lays the page out
-  // at once, so this is done once an answer.
+  // Brings the newest lines into view: from the newest question's first
+  // line (or wrong answer's, or block report's) to the end when they fit,
+  // else from that first line. Reading the layout lays the page out at
+  // once, so this is done once an answer.
   function reveal() {
-    transcript.scrollTop = transcript.scrollHeight;
+    var end = transcript.scrollHeight - transcript.clientHeight;
+    if (anchor === null) {
+      transcript.scrollTop = end;
+      return;
+    }
+    var origin = transcript.getBoundingClientRect().top - transcript.scrollTop;
+    var first = anchor.getBoundingClientRect().top - origin;
+    var last = transcript.lastElementChild.lastElementChild.lastElementChild.getBoundingClientRect().bottom - origin;
+    var room = transcript.clientHeight;
+    var pad = parseFloat(getComputedStyle(transcript).paddingTop);
+    if (last - first <= room) {
+      // It fits: as near the end as shows its first line, a little below
+      // the top when there is room for it.
+      transcript.scrollTop = Math.max(last - room, Math.min(end, first - pad));
+    } else {
+      transcript.scrollTop = first;
+    }
+  }
+
+  // The kind of read the drill waits at, by the prompt it printed last.
+  function readkind() {
+    if (tail.endsWith('(1/0)>> ')) {
+      return 'truefalse';
+    }
+    if (tail.endsWith('(0,1,2,3)>> ')) {
+      return 'choice';
+    }
+    return tail.endsWith('(OK?) ') ? 'pause' : '';
+  }
+
+  // Offers the keys of the read the drill waits at, or none while it does
+  // not wait. The key of a pause comes on only after kPauseGuard.
+  function offer(kind) {
+    Object.keys(keys).forEach(function (name) {
+      keys[name].hidden = name !== kind;
+    });
+    clearTimeout(guard);
+    if (kind === 'pause') {
+      pauseKey.disabled = true;
+      guard = setTimeout(function () {
+        pauseKey.disabled = false;
+      }, kPauseGuard);
+    }
   }
 
   // The next piece of the lines sent: up to and including a line break,
@@ -96,12 +229,17 @@ var brillowenPage = (function () {
   // Sends one answer line, as typed, to the drill, which answers it
   // before this returns when it waits for a line.
   function send(line) {
+    if (!started) {
+      return;
+    }
+    answered = true;
     append(line + '\n', true);
     sent.push(encoder.encode(line + '\n'));
     if (waiting !== null) {
       var read = waiting;
       waiting = null;
       transcript.setAttribute('aria-busy', 'true');
+      offer('');
       sending = true;
       try {
         read.give(nextpiece(read.room));
@@ -120,9 +258,28 @@ var brillowenPage = (function () {
   });
   Array.prototype.forEach.call(form.querySelectorAll('button[data-line]'), function (button) {
     button.addEventListener('click', function () {
-      send(button.getAttribute('data-line'));
+      if (!button.closest('[hidden]')) {
+        send(button.getAttribute('data-line'));
+      }
     });
   });
+  // Leaving the page in the middle of a game asks first: nothing of a
+  // game is kept.
+  window.addEventListener('beforeunload', function (event) {
+    if (answered) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+  // Served, the page keeps itself for use offline and can go on a home
+  // screen; opened from disk it has neither and needs neither.
+  if (/^https?:$/.test(location.protocol) && 'serviceWorker' in navigator) {
+    var manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
   // A tap or a click on a button leaves the focus where it was, so that a
   // phone's keyboard neither opens nor closes.
   Array.prototype.forEach.call(form.querySelectorAll('button'), function (button) {
@@ -134,7 +291,9 @@ var brillowenPage = (function () {
   return {
     // Shows bytes the drill printed.
     show: function (bytes) {
-      append(decoder.decode(bytes, {stream: true}), false);
+      var text = decoder.decode(bytes, {stream: true});
+      tail = (tail + text).slice(-16);
+      append(text, false);
       if (!sending) {
         reveal();
       }
@@ -147,6 +306,15 @@ var brillowenPage = (function () {
         return;
       }
       waiting = {room: room, give: give};
+      if (!started) {
+        started = true;
+        status.hidden = true;
+        status.textContent = '';
+        field.disabled = false;
+        form.querySelector('button[type=submit]').disabled = false;
+        field.focus();
+      }
+      offer(readkind());
       transcript.setAttribute('aria-busy', 'false');
     },
   };

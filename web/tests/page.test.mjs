@@ -1,15 +1,22 @@
-// The page as a child, a screen reader and a browser's security checks
-// meet it: controls large enough to tap, a phone's width, the newest line
-// in view, tabs at 8 columns, the keyboard alone, no accessibility
-// violation, a policy that runs nothing but the page's own script, and no
-// settings.
+// The page as a child, a parent, a screen reader and a browser's security
+// checks meet it: nothing sent before the drill is ready, words when it
+// cannot start, keys that fit each read and are large enough to tap, a
+// double tap that cannot skip a pause, marked feedback, each question in
+// view, a phone's width, tabs at 8 columns, the keyboard alone, offline
+// use and a home screen when served, a question before leaving mid-game,
+// no accessibility violation, a policy that runs nothing but the page's
+// own script and style, no settings, and a screenshot of each state.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 
 import {
-  Page, browserAndServer, desktop, engine, fileUrl, goodinput, leftOut, phone, phoneOr, second,
+  Page, artifacts, browserAndServer, desktop, engine, fileUrl, goodinput, leftOut, native, pageDir, phone,
+  phoneOr, second,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -17,6 +24,18 @@ const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-co
 const started = browserAndServer();
 
 const start = second('2026-12-18T15:00:00');
+
+// A small phone, and a phone held sideways.
+const small = { ...phone, viewport: { width: 320, height: 568 } };
+const sideways = { ...phone, viewport: { width: 740, height: 360 } };
+
+// The phones to play on, where the engine can emulate them; else a
+// desktop, said in t's output.
+const phones = (t, ...devices) => (engine.can.phone ? devices : [phoneOr(t)]);
+
+// Says in t's output that the engine cannot make a check, and why; the
+// test's own checks are made in the other engines.
+const chromiumOnly = (t, check) => engine.name !== 'chromium' && leftOut(t, `${check} (Chromium's DevTools protocol only)`);
 
 // Opens the page, runs check on it and closes it.
 async function withpage(check, { url = fileUrl, device = desktop, seconds = start } = {}) {
@@ -40,59 +59,91 @@ test('the answer field is focused, labelled, and the transcript is a polite live
     }), ['log', 'polite']);
   }));
 
-test('axe finds no violation, on a desktop and on a phone', async (t) => {
+test('axe finds no violation, on a desktop and on a phone, at each kind of read and of feedback', async (t) => {
+  // Answers and pauses, so that the transcript holds echoes; the pause
+  // after a wrong answer; and, after a failed block (20
+  // answers, 3 pauses) and four wins (41 lines each), with every kind of
+  // feedback shown, the first multiple-choice question of the fifth game.
+  const states = [['T', '', 'F', ''], goodinput(start, 1, [0]), goodinput(start, 207, [0, 2, 4])];
   if (!engine.can.phone) {
     leftOut(t, 'axe on a phone (none can be emulated)');
   }
   for (const device of engine.can.phone ? [desktop, phone] : [desktop]) {
-    await withpage(async (opened) => {
-      // A wrong answer and its pause, so that the transcript holds echoes.
-      for (const line of ['T', '', 'F', '']) {
-        await opened.type(line);
-      }
-      await opened.inject(axeSource);
-      const found = await opened.evaluate(async () => (await window.axe.run(document)).violations
-        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
-      assert.deepEqual(found, [], `${device.viewport.width} pixels wide`);
-    }, { device });
+    for (const lines of states) {
+      await withpage(async (opened) => {
+        await opened.sendAll(lines);
+        await opened.waitFor(() => [...document.querySelectorAll('.keys button')].every((b) =>
+          b.closest('[hidden]') || !b.disabled));
+        await opened.inject(axeSource);
+        const found = await opened.evaluate(async () => (await window.axe.run(document)).violations
+          .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+        assert.deepEqual(found, [], `${device.viewport.width} pixels wide, at ${(await opened.keys()).prompt}`);
+      }, { device });
+    }
   }
 });
 
-test('on a phone every control is at least 44 pixels square and nothing scrolls sideways',
-  { skip: !engine.can.phone && `${engine.name} cannot emulate a phone` }, () =>
-    withpage(async (opened) => {
-      // A long unbroken line, as a child leaning on a key would send.
-      await opened.paste('T'.repeat(5000));
-      const controls = await opened.evaluate(() => [...document.querySelectorAll('form input, form button')]
-        .filter((e) => e.getClientRects().length > 0).map((e) => {
-          const box = e.getBoundingClientRect();
-          return { html: e.outerHTML, x: box.x, width: box.width, height: box.height };
-        }));
-      assert.ok(controls.length > 0, 'no control shown');
-      for (const box of controls) {
-        assert.ok(box.width >= 44 && box.height >= 44, `${box.html} is ${box.width} by ${box.height}`);
-        assert.ok(box.x >= 0 && box.x + box.width <= 360, 'a control beyond the screen');
-      }
-      const widths = await opened.evaluate(() => ({
-        page: document.documentElement.scrollWidth,
-        transcript: document.getElementById('transcript').scrollWidth,
-        shown: document.getElementById('transcript').clientWidth,
-      }));
-      assert.deepEqual(widths, { page: 360, transcript: widths.shown, shown: widths.shown });
-    }, { device: phone }));
+test('on phones every control offered is at least 48 pixels square, true and false stand apart, and'
+  + ' nothing scrolls sideways', { skip: !engine.can.phone && `${engine.name} cannot emulate a phone` }, async () => {
+  // A true/false question, the pause after a wrong answer, and a
+  // multiple-choice question.
+  const states = { truefalse: [], pause: goodinput(start, 1, [0]), choice: goodinput(start, 20) };
+  for (const device of [phone, small, sideways]) {
+    const width = device.viewport.width;
+    for (const [state, lines] of Object.entries(states)) {
+      await withpage(async (opened) => {
+        for (const line of lines) {
+          await opened.type(line);
+        }
+        await opened.waitFor(() => [...document.querySelectorAll('.keys button')].every((b) =>
+          b.closest('[hidden]') || !b.disabled));
+        const controls = await opened.evaluate(() => [...document.querySelectorAll('form input, form button')]
+          .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden').map((e) => {
+            const box = e.getBoundingClientRect();
+            return { html: e.outerHTML, x: box.x, width: box.width, height: box.height };
+          }));
+        const boxes = [];
+        for (const box of controls) {
+          boxes.push(box);
+          assert.ok(box.width >= 48 && box.height >= 48, `${box.html} is ${box.width} by ${box.height} at ${width}`);
+          assert.ok(box.x >= 0 && box.x + box.width <= width, 'a control beyond the screen');
+        }
+        assert.equal(controls.length, { truefalse: 4, pause: 3, choice: 6 }[state], `${state} at ${width}`);
+        if (state === 'truefalse') {
+          const [yes, no] = boxes.slice(-2);
+          assert.ok(no.x - (yes.x + yes.width) >= 32, `true and false are ${no.x - (yes.x + yes.width)} apart`);
+          // A long unbroken line, as a child leaning on a key would send.
+          await opened.paste('T'.repeat(5000));
+          const widths = await opened.evaluate(() => ({
+            page: document.documentElement.scrollWidth,
+            transcript: document.getElementById('transcript').scrollWidth,
+            shown: document.getElementById('transcript').clientWidth,
+          }));
+          assert.deepEqual(widths, { page: width, transcript: widths.shown, shown: widths.shown });
+        }
+      }, { device });
+    }
+  }
+});
 
 test('the newest line stays in view as the transcript grows', (t) =>
   withpage(async (opened) => {
     // Typed answers first, then, sent straight from the page's form, enough
     // to fill the screen many times over and more than one section of
     // the transcript's blocks of lines.
+    // In view: the newest line, or, where the lines from the newest
+    // question, wrong answer or block report on do not fit, the first of
+    // them at the top.
     const inview = () => opened.evaluate(() => {
       const transcript = document.getElementById('transcript');
-      const last = transcript.querySelector(':scope > div:last-child > div:last-child > div:last-child');
+      const lines = [...transcript.querySelectorAll(':scope > div > div > div')];
+      const last = lines.at(-1).getBoundingClientRect();
+      const from = lines.findLast((line) => /\b(question|wrong|score)\b/.test(line.className))
+        ?.getBoundingClientRect();
       const box = transcript.getBoundingClientRect();
-      const line = last.getBoundingClientRect();
+      const shown = (line) => line.top >= box.top - 1 && line.bottom <= box.bottom + 1;
       return { sections: transcript.children.length,
-        inview: line.top >= box.top && line.bottom <= box.bottom + 1 };
+        inview: from && last.bottom - from.top > transcript.clientHeight ? shown(from) : shown(last) };
     });
     for (let n = 0; n < 30; n++) {
       await opened.type(n % 3 === 0 ? 'R' : 'T');
@@ -100,14 +151,9 @@ test('the newest line stays in view as the transcript grows', (t) =>
     }
     let view;
     for (let n = 0; n < 20; n++) {
-      await opened.evaluate(async () => {
-        const form = document.getElementById('answer-form');
-        for (let k = 0; k < 50; k++) {
-          document.getElementById('answer').value = k % 3 === 0 ? 'R' : 'T';
-          form.requestSubmit();
-        }
-        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-      });
+      // Once the drill waits again, and a frame later.
+      await opened.sendAll(Array.from({ length: 50 }, (_, k) => (k % 3 === 0 ? 'R' : 'T')));
+      await opened.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
       view = await inview();
       assert.ok(view.inview, `after ${50 * (n + 1)} more answers the newest line is out of view`);
     }
@@ -123,7 +169,7 @@ test('a tab moves to the next multiple of 8 columns', () =>
     const columns = await opened.evaluate(() => {
       const lines = [...document.querySelectorAll('#transcript > div > div > div')];
       const slot = lines.findLast((line) => line.textContent.startsWith('\t['));
-      const text = slot.firstChild;
+      const text = document.createTreeWalker(slot, NodeFilter.SHOW_TEXT).nextNode();
       const range = document.createRange();
       range.setStart(text, 1);
       range.setEnd(text, 2);
@@ -138,46 +184,78 @@ test('a tab moves to the next multiple of 8 columns', () =>
     assert.ok(Math.abs(columns - 8) < 0.01, `the tab is ${columns} columns wide`);
   }));
 
-test('the keyboard alone plays: Enter sends the field, Tab reaches each button', () =>
+test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each key offered', () =>
   withpage(async (opened) => {
-    await opened.type('T');
+    // A right answer, so that the next read is a true/false question too.
+    const [first] = goodinput(start, 1);
+    await opened.type(first);
     const reached = [];
-    for (let n = 0; n < 5; n++) {
+    for (let n = 0; n < 3; n++) {
       await opened.press('Tab');
       reached.push(await opened.evaluate(() => document.activeElement.textContent));
     }
-    assert.deepEqual(reached, ['0', '1', '2', '3', 'Enter']);
-    // Space on the Enter button sends the empty field, Enter on 1 sends "1".
+    assert.deepEqual(reached, ['Send', '\u2713 1 true', '\u2717 0 false']);
+    // Space on false sends "0", Enter on Send sends the field as typed.
     await opened.press('Space');
     await opened.waiting(2);
-    await opened.press('Shift+Tab');
-    await opened.press('Shift+Tab');
-    await opened.press('Shift+Tab');
+    await opened.evaluate(() => document.getElementById('answer').focus());
+    await opened.keyboard(' t f');
+    await opened.press('Tab');
     await opened.press('Enter');
     await opened.waiting(3);
     const { echoes } = await opened.transcript();
-    assert.deepEqual(echoes, ['T\n', '\n', '1\n']);
+    assert.equal(echoes[0], `${first}\n`);
+    assert.equal(echoes[1], '0\n');
+    assert.equal(echoes.at(-1), ' t f\n');
   }));
+
+test('the Send button sends the field as it stands, text or empty', (t) =>
+  withpage(async (opened) => {
+    for (const line of ['F', '', ' 1 x']) {
+      await opened.clickSend(line);
+    }
+    const { echoes } = await opened.transcript();
+    assert.deepEqual(echoes.slice(0, 2), ['F\n', '\n']);
+    assert.equal(echoes.at(-1), ' 1 x\n');
+    assert.equal(await opened.evaluate(() => document.getElementById('answer').value), '');
+  }, { device: phoneOr(t) }));
+
+test('the field keeps a phone\'s keyboard from changing what is typed', (t) =>
+  withpage(async (page) => {
+    const attributes = await page.evaluate(() => Object.fromEntries(
+      ['autocomplete', 'autocapitalize', 'autocorrect', 'spellcheck', 'type'].map((name) =>
+        [name, document.getElementById('answer').getAttribute(name)])));
+    assert.deepEqual(attributes, { autocomplete: 'off', autocapitalize: 'none', autocorrect: 'off',
+      spellcheck: 'false', type: 'text' });
+  }, { device: phoneOr(t) }));
 
 test('a tap on a button leaves the focus, and the phone\'s keyboard, where they were', (t) =>
   withpage(async (opened) => {
-    await opened.tap('1');
-    assert.equal(await opened.evaluate(() => document.activeElement.id), 'answer');
-    await opened.evaluate(() => document.activeElement.blur());
-    await opened.tap('0');
-    assert.equal(await opened.evaluate(() => document.activeElement.tagName), 'BODY');
-    assert.deepEqual((await opened.transcript()).echoes, ['1\n', '0\n']);
+    const page = opened;
+    const [first, second_] = goodinput(start, 2);
+    const tf = (line) => ({ T: '1', F: '0' }[line]);
+    await opened.tap(tf(first));
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
+    await page.evaluate(() => document.activeElement.blur());
+    await opened.tap(tf(second_));
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY');
+    assert.deepEqual((await opened.transcript()).echoes, [`${tf(first)}\n`, `${tf(second_)}\n`]);
   }, { device: phoneOr(t) }));
 
-test('the security policy allows only the page\'s own script, WebAssembly and its style', (t) =>
-  withpage(async (opened) => {
+test('the security policy allows only the page\'s own script and style, by hash, WebAssembly, and its worker',
+  (t) => withpage(async (opened) => {
     const policy = await opened.evaluate(() => document
       .querySelector('meta[http-equiv="Content-Security-Policy"]').getAttribute('content'));
-    assert.match(policy, /^default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; img-src data:; base-uri 'none'; form-action 'none'$/);
+    assert.match(policy, /^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]{43}=' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; img-src 'self' data:; worker-src 'self'; manifest-src 'self'; base-uri 'none'; form-action 'none'$/);
+    // The one script of the page is its own, inside it.
+    assert.deepEqual(await opened.evaluate(() => [...document.scripts].map((script) => script.src)), ['']);
     // The page's own style applies under it.
     assert.equal(await opened.evaluate(() => getComputedStyle(document.getElementById('transcript'))
       .whiteSpace), 'pre-wrap');
     assert.deepEqual(await opened.violations(), []);
+    if (!engine.can.loadErrors) {
+      leftOut(t, 'breaches of the security policy while the page loads');
+    }
     // Script, style and requests of anyone else's are refused.
     await opened.evaluate(() => {
       const script = document.createElement('script');
@@ -214,4 +292,425 @@ test('the page takes no settings: a query or a fragment changes nothing', async 
   }
   assert.equal(shown[1], shown[0]);
   assert.equal(shown[2], shown[0]);
+});
+
+test('until the drill waits, keys, taps and Enter send, submit and navigate nothing, and the page says it'
+  + ' is loading', async (t) => {
+  let release;
+  started.server.hold = new Promise((resolve) => {
+    release = resolve;
+  });
+  const url = started.server.url;
+  const device = phoneOr(t);
+  const opened = await Page.open(started.browser, url, start, device, { ready: false });
+  try {
+    // The page so far: up to its script, which is held back.
+    await opened.waitFor(() => document.querySelector('.keys') !== null);
+    const early = await opened.keys();
+    assert.equal(early.status, 'Loading the drill\u2026 Still nothing? This copy of the page may be damaged:'
+      + ' fetch a fresh copy of the page, or open it in another browser.');
+    assert.equal(await opened.evaluate(() => getComputedStyle(document.querySelector('#status .late')).visibility),
+      'hidden');
+    assert.deepEqual([early.field, early.send, early.offered], [false, false, []]);
+    if (engine.name === 'chromium') {
+      // A screenshot through its DevTools protocol, which does not wait for
+      // the page to finish loading.
+      const devtools = await opened.driver.context.newCDPSession(opened.driver.page);
+      const { data } = await devtools.send('Page.captureScreenshot');
+      fs.writeFileSync(path.join(artifacts, 'loading_phone.png'), Buffer.from(data, 'base64'));
+    } else {
+      chromiumOnly(t, 'the screenshot of the page while it loads');
+    }
+    // A child taps the field, types, presses Enter, taps Send and where the
+    // keys will be.
+    for (const selector of ['#answer', 'button[type=submit]', '.keys']) {
+      const box = await opened.box(selector);
+      await opened.tapAt(box.x + box.width / 2, box.y + box.height / 2);
+    }
+    await opened.keyboard('T');
+    await opened.press('Enter');
+    assert.equal(await opened.url(), url);
+    release();
+    await opened.loadedFully();
+    await opened.waiting();
+    const shown = await opened.transcript();
+    assert.deepEqual(shown.echoes, []);
+    assert.equal(`${shown.output}\n`, native([], start).output);
+    const ready = await opened.keys();
+    assert.deepEqual([ready.field, ready.send, ready.offered, ready.status], [true, true, ['1', '0'], '']);
+    assert.equal(await opened.evaluate(() => document.getElementById('answer').value), '');
+    if (opened.requests) {
+      assert.deepEqual([opened.requests.filter((r) => r.endsWith('/')), opened.afterload.filter((r) =>
+        r.endsWith('/'))], [[url], []], 'a navigation');
+    } else {
+      leftOut(t, 'the requests the browser made (it reports none); the address and the drill checked');
+    }
+    assert.deepEqual(await opened.allErrors(), []);
+  } finally {
+    started.server.hold = undefined;
+    release();
+    await opened.close();
+  }
+});
+
+test('a page that cannot start says why, in words, with its controls off', async (t) => {
+  const cases = [
+    { name: 'no_javascript', options: { javaScript: false }, says: /JavaScript is turned off/, needs: 'noScript' },
+    { name: 'no_webassembly', options: { init: () => delete window.WebAssembly }, says: /cannot run WebAssembly/,
+      needs: 'init' },
+    { name: 'script_fails', says: /stopped with an error/, needs: 'init',
+      options: { init: () => {
+        WebAssembly.Instance = function () {
+          throw new Error('refused');
+        };
+      } } },
+  ];
+  const devices = engine.can.phone ? [[phone, 'phone'], [desktop, 'desktop']] : [[desktop, 'desktop']];
+  for (const c of cases) {
+    if (!engine.can[c.needs]) {
+      leftOut(t, `${c.name}: ${c.needs === 'init' ? 'no script can run before the page\'s own'
+        : 'the page\'s script cannot be turned off (its driver has no such setting)'}`);
+      continue;
+    }
+    for (const [device, which] of devices) {
+      const opened = await Page.open(started.browser, fileUrl, start, device, { ready: false, ...c.options });
+      try {
+        await opened.loadedFully();
+        await opened.waitFor(() => document.querySelector('.problem')?.getClientRects().length > 0);
+        const keys = c.options.javaScript === false
+          ? await opened.evaluate(() => ({
+            problems: [document.querySelector('noscript > p').textContent.replace(/\s+/g, ' ')],
+            status: document.getElementById('status').getClientRects().length > 0 ? 'shown' : '' }))
+          : await opened.keys();
+        assert.equal(keys.problems.length, 1, c.name);
+        assert.match(keys.problems[0], c.says, c.name);
+        assert.match(keys.problems[0], /^Brillowen (cannot|could not) start/, c.name);
+        if (c.options.javaScript !== false) {
+          assert.deepEqual([keys.field, keys.send, keys.offered], [false, false, []], c.name);
+          assert.equal(keys.status, keys.problems[0], c.name);
+        } else {
+          assert.equal(keys.status, '', `${c.name}: the loading word beside the message`);
+        }
+        assert.equal(await opened.evaluate(() => document.getElementById('transcript').textContent), '', c.name);
+        await opened.screenshot(path.join(artifacts, `${engine.name}_${c.name}_${which}.png`));
+      } finally {
+        await opened.close();
+      }
+    }
+  }
+});
+
+test('a damaged copy, its script refused by the security policy, says so after a while', async (t) => {
+  const damaged = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-damaged-'));
+  const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+  // The script changed by one blank at its start, as a bad copy might.
+  assert.equal(page.split('<script>').length, 2);
+  fs.writeFileSync(path.join(damaged, 'index.html'), page.replace('<script>', '<script> '));
+  const opened = await Page.open(started.browser, pathToFileURL(path.join(damaged, 'index.html')).href, start,
+    phoneOr(t), { ready: false });
+  try {
+    await opened.loadedFully();
+    const late = () => opened.evaluate(() => getComputedStyle(document.querySelector('#status .late')).visibility);
+    assert.equal(await late(), 'hidden');
+    // The while, run at once: the style's own timer, moved to just before
+    // its delay, where a slow but sound load may still be, then past it.
+    for (const [at, visibility] of [[11000, 'hidden'], [13000, 'visible']]) {
+      await opened.evaluate((time) => document.getAnimations().forEach((animation) => {
+        animation.currentTime = time;
+      }), at);
+      assert.equal(await late(), visibility, `after ${at} ms`);
+    }
+    const keys = await opened.keys();
+    assert.match(keys.status, /^Loading the drill\u2026 Still nothing\? This copy of the page may be damaged/);
+    assert.deepEqual([keys.field, keys.send, keys.offered], [false, false, []]);
+    if (engine.can.loadErrors) {
+      assert.deepEqual(await opened.violations(), ['script-src-elem inline']);
+    } else {
+      leftOut(t, 'the breach of the security policy while the page loads');
+    }
+    await opened.screenshot(path.join(artifacts, `${engine.name}_damaged_phone.png`));
+  } finally {
+    await opened.close();
+    fs.rmSync(damaged, { recursive: true });
+  }
+});
+
+test('a double tap on a wrong answer does not pass the pause that shows the right pairing', async (t) => {
+  for (const device of phones(t, phone, small)) {
+    await withpage(async (opened) => {
+      // A true/false question, and after Level 1 passed a multiple-choice
+      // one, each answered wrong with two quick taps on one spot: false or
+      // true, away from where the pause's key shows, and slot 1 or 2, under
+      // it, where the key is off for a moment.
+      const good = goodinput(start, 21);
+      for (const line of good.slice(0, -1)) {
+        await opened.type(line);
+      }
+      const wrong = good.at(-1) === '1' ? '2' : '1';
+      const [first] = goodinput(start, 1);
+      const truefalse = await Page.open(started.browser, fileUrl, start, device);
+      try {
+        for (const [at, line] of [[truefalse, first === 'T' ? '0' : '1'], [opened, wrong]]) {
+          const box = await at.box(`.keys > div:not([hidden]) button[data-line="${line}"]`);
+          const x = box.x + box.width / 2;
+          const y = box.y + box.height / 2;
+          await at.tapAt(x, y);
+          await at.tapAt(x, y);
+          at.sent += 1;
+          await at.waiting();
+          const keys = await at.keys();
+          assert.deepEqual(keys.offered, [''], 'the pause');
+          assert.match(keys.prompt, /\(OK\?\) $/);
+          const { echoes } = await at.transcript();
+          assert.equal(echoes.at(-1), `${line}\n`);
+          assert.equal(echoes.filter((e) => e === '\n').length, 0, 'the pause was passed');
+          // Once it is on, the pause's key goes on.
+          await at.tap('');
+          assert.equal((await at.transcript()).echoes.at(-1), '\n');
+        }
+      } finally {
+        await truefalse.close();
+      }
+    }, { device });
+  }
+});
+
+// The lines of a session that reach every kind of feedback: a failed
+// block (three wrong answers, each with its pause), a block passed at
+// exactly 90%, then four games won, the fourth with the line that sends
+// for dad.
+const everything = goodinput(start, 200, [0, 2, 4, 26, 30]);
+
+test('each kind of feedback is marked in colour and one more cue, outside the text', () =>
+  withpage(async (opened) => {
+    await opened.sendAll(everything);
+    const shown = await opened.transcript();
+    assert.equal(shown.textContent, shown.text);
+    const kinds = {
+      right: /^CORRECT \(/, wrong: /^WRONG \(/, pairing: /^ '.*' = '.*' \(OK\?\) /,
+      'score failed': /^\*\*\*\*\* FINAL SCORE: \(\d+\/20 : [0-8]?\d%\)/,
+      'score passed': /^\*\*\*\*\* FINAL SCORE: \(\d+\/20 : (9\d|100)%\)/,
+      levelup: /^Congratulations: LEVEL UP to level 2\.\n$/,
+      win: /^Congratulations: You are doing well on the terms\.You have a Win Count of [1-4]\n$/,
+      dad: /^Go tell your dad!\.{15}(\(OK\?\) )?/,
+    };
+    for (const [kind, text] of Object.entries(kinds)) {
+      const lines = shown.marks.filter(([mark]) => mark === kind);
+      assert.ok(lines.length > 0, `no line marked ${kind}`);
+      for (const [, line] of lines) {
+        assert.match(line, text, `a line marked ${kind}`);
+      }
+      // Every line of the output that reads as this kind is marked so.
+      const all = shown.text.split('\n').filter((line) => text.test(`${line}\n`)).length;
+      assert.equal(lines.length, all, `lines that read as ${kind}`);
+    }
+    assert.equal(shown.marks.filter(([mark]) => mark === 'dad').length, 1);
+    const looks = await opened.evaluate((names) => {
+      const style = (element) => {
+        const s = getComputedStyle(element);
+        return { color: s.color, background: s.backgroundColor, weight: s.fontWeight, size: s.fontSize,
+          border: `${s.borderLeftStyle} ${s.borderLeftWidth} ${s.borderTopStyle} ${s.borderTopWidth}` };
+      };
+      const lines = [...document.querySelectorAll('#transcript > div > div > div')];
+      const plain = style(lines.find((line) => !line.className));
+      const generated = lines.filter((line) => ['::before', '::after'].some((at) =>
+        getComputedStyle(line, at).content !== 'none')).length;
+      return { plain, generated, kinds: Object.fromEntries(names.map((name) =>
+        [name, style(document.querySelector(`#transcript div.${name.replace(' ', '.')}`))])) };
+    }, Object.keys(kinds));
+    assert.equal(looks.generated, 0, 'text made by the style');
+    const seen = new Set();
+    for (const [kind, look] of Object.entries(looks.kinds)) {
+      assert.notEqual(look.color, looks.plain.color, `${kind}: its colour`);
+      const cues = ['background', 'weight', 'size', 'border'].filter((cue) => look[cue] !== looks.plain[cue]);
+      assert.ok(cues.length >= 1, `${kind}: no cue but colour`);
+      seen.add(JSON.stringify(look));
+    }
+    assert.equal(seen.size, Object.keys(kinds).length, 'two kinds of feedback look alike');
+  }));
+
+test('served, the page keeps its own files for offline use, and nothing else, and can be installed', async (t) => {
+  const { url } = started.server;
+  const opened = await Page.open(started.browser, url, start, phoneOr(t));
+  try {
+    await opened.waitFor(() => navigator.serviceWorker.controller !== null);
+    const kept = await opened.evaluate(async () => {
+      const urls = [];
+      for (const name of await caches.keys()) {
+        const store = await caches.open(name);
+        urls.push(...(await store.keys()).map((request) => request.url));
+      }
+      return urls.sort();
+    });
+    assert.deepEqual(kept, [url, `${url}icon.png`, `${url}manifest.webmanifest`]);
+    if (engine.name === 'chromium') {
+      // Installability, as its DevTools protocol reports it; the tests'
+      // browser contexts are all private windows, where nothing can be
+      // installed, and that is all it may find.
+      const devtools = await opened.driver.context.newCDPSession(opened.driver.page);
+      const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors.map((e) => e.errorId), ['in-incognito']);
+      const { url: manifest } = await devtools.send('Page.getAppManifest');
+      assert.equal(manifest, `${url}manifest.webmanifest`);
+    } else {
+      chromiumOnly(t, 'installability and the manifest the browser found');
+    }
+    // Offline, the page opens again, as itself and with a query, and plays.
+    if (await opened.setOffline(true)) {
+      for (const again of [url, `${url}index.html?from=home`]) {
+        await opened.goto(again);
+        await opened.type('T');
+        const shown = await opened.transcript();
+        assert.equal(`${shown.output}\n`, native(['T'], start).output, again);
+      }
+    } else {
+      leftOut(t, 'the page opened again offline (the network cannot be cut)');
+    }
+    assert.deepEqual(await opened.allErrors(), []);
+    assert.deepEqual(await opened.violations(), []);
+  } finally {
+    await opened.close();
+  }
+});
+
+test('opened from disk, the page registers no worker, links no manifest and reports no error', (t) =>
+  withpage(async (opened) => {
+    await opened.type('T');
+    assert.equal(await opened.evaluate(() => document.querySelectorAll('link[rel=manifest]').length), 0);
+    assert.deepEqual(await opened.allErrors(), []);
+    if (opened.afterload) {
+      assert.deepEqual(opened.afterload, []);
+    } else {
+      leftOut(t, 'the requests the browser made (it reports none for this page)');
+    }
+  }));
+
+test('leaving the page asks first once an answer is sent, and not before', (t) =>
+  withpage(async (opened) => {
+    const leaving = () => opened.evaluate(() => {
+      const event = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    if (!engine.can.asks) {
+      // The page's own handler alone: whether it asks the browser to.
+      leftOut(t, 'the browser\'s own question (its driver cannot see it); the page\'s asking checked by an event');
+      assert.equal(await leaving(), false, 'asked before an answer');
+      await opened.type('T');
+      assert.equal(await leaving(), true, 'not asked after an answer');
+      return;
+    }
+    await opened.goto(fileUrl);
+    assert.deepEqual(opened.asked(), []);
+    await opened.type('T');
+    assert.deepEqual(await opened.leave(), ['beforeunload']);
+    // Staying keeps the game.
+    assert.deepEqual((await opened.transcript()).echoes, ['T\n']);
+  }));
+
+test('each new question is in view from its first line, to its prompt when it fits, on every screen, and'
+  + ' a wrapped meaning hangs under its first character', async (t) => {
+  const sizes = engine.can.phone
+    ? [small, phone, sideways, { ...phone, viewport: { width: 568, height: 320 } }, desktop] : [desktop];
+  if (!engine.can.phone) {
+    leftOut(t, 'the phones\' screens (none can be emulated), and the small phone\'s wrapped meanings');
+  }
+  // Level 1 and Level 2 passed twice, with a failed Level 2 block.
+  const lines = goodinput(start, 100, [45, 46, 47]);
+  for (const device of sizes) {
+    const { width, height } = device.viewport;
+    let wrapped = 0;
+    await withpage(async (opened) => {
+      for (const line of lines) {
+        await opened.sendAll([line]);
+        const view = await opened.evaluate(() => {
+          const transcript = document.getElementById('transcript');
+          const box = transcript.getBoundingClientRect();
+          const lines = [...transcript.querySelectorAll(':scope > div > div > div')];
+          const last = lines.at(-1);
+          if (!/>> $/.test(last.textContent)) {
+            return null;
+          }
+          const first = lines.findLast((line) => line.textContent.startsWith("'"));
+          const top = first.getBoundingClientRect().top;
+          const bottom = last.getBoundingClientRect().bottom;
+          const room = transcript.clientHeight;
+          // Wrapped meanings: every line box of the meaning starts where
+          // its first one does.
+          const hanging = [];
+          for (const slot of lines.slice(lines.indexOf(first) + 1, -1)) {
+            const meaning = slot.querySelector('.meaning') ?? slot;
+            const range = document.createRange();
+            range.selectNodeContents(meaning);
+            // From the meaning's first character, not a blank before it.
+            if (meaning.firstChild?.nodeType === Node.TEXT_NODE) {
+              range.setStart(meaning.firstChild, meaning.firstChild.data.search(/\S|$/));
+            }
+            // The left of each line box: its leftmost fragment.
+            const lefts = new Map();
+            for (const rect of range.getClientRects()) {
+              const top = Math.round(rect.top);
+              lefts.set(top, Math.min(lefts.get(top) ?? Infinity, Math.round(rect.left)));
+            }
+            hanging.push([...lefts.values()]);
+          }
+          return { text: first.textContent, top: top - box.top, bottom: box.bottom - bottom,
+            fits: bottom - top <= room, hanging };
+        });
+        if (view === null) {
+          continue;
+        }
+        assert.ok(view.top >= -1, `${width}x${height}: ${view.text} starts ${-view.top} pixels above the top`);
+        if (view.fits) {
+          assert.ok(view.bottom >= -1, `${width}x${height}: the prompt of ${view.text} is out of view`);
+        }
+        for (const lefts of view.hanging) {
+          if (lefts.length > 1) {
+            wrapped += 1;
+            assert.ok(lefts.every((left) => left === lefts[0]), `${width}x${height}: a meaning of ${view.text}`
+              + ` wraps to the left edge (${lefts})`);
+          }
+        }
+      }
+    }, { device });
+    if (width === 320) {
+      assert.ok(wrapped > 0, 'no wrapped meaning on the small phone');
+    }
+  }
+});
+
+test('the child can scroll the transcript back, and it stays there', () =>
+  withpage(async (opened) => {
+    await opened.sendAll(goodinput(start, 30));
+    const box = await opened.box('#transcript');
+    await opened.wheel(box.x + box.width / 2, box.y + box.height / 2, -100000);
+    await opened.waitFor(() => document.getElementById('transcript').scrollTop === 0);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const back = await opened.evaluate(() => {
+      const transcript = document.getElementById('transcript');
+      const first = transcript.querySelector('div > div > div').getBoundingClientRect();
+      return { top: transcript.scrollTop, first: first.top >= transcript.getBoundingClientRect().top };
+    });
+    assert.deepEqual(back, { top: 0, first: true });
+  }));
+
+test('screenshots of each state, on phones and a desktop, in the build tree', async (t) => {
+  const devices = engine.can.phone ? { phone, small, sideways, desktop } : { desktop };
+  if (!engine.can.phone) {
+    leftOut(t, 'the phones\' screenshots (none can be emulated)');
+  }
+  // Each a good player's lines up to it: a game is 40 answers and the
+  // pause after the win.
+  const states = {
+    truefalse: [], wrong_pause: goodinput(start, 1, [0]), level_up_choice: goodinput(start, 20),
+    failed_block: goodinput(start, 23, [0, 2, 4]), win: goodinput(start, 40), dad: goodinput(start, 163),
+  };
+  for (const [which, device] of Object.entries(devices)) {
+    for (const [state, lines] of Object.entries(states)) {
+      await withpage(async (opened) => {
+        await opened.sendAll(lines);
+        await opened.screenshot(path.join(artifacts, `${engine.name}_${state}_${which}.png`));
+      }, { device });
+    }
+  }
 });

@@ -29,7 +29,10 @@ export const artifacts = setting('BRILLOWEN_ARTIFACTS');
 // 'none'); loadErrors, whether errors and breaches of the security policy
 // are seen while the page loads; refused, whether it names the requests it
 // refused; offline, whether it can cut the network; typesTab, whether a
-// tab can be typed into the field with the keyboard.
+// tab can be typed into the field with the keyboard; init, whether a
+// script can run in the page before its own; noScript, whether the page's
+// script can be turned off; asks, whether the browser's own "leave this
+// page?" question can be seen.
 export const engine = await import(`./engines/${setting('BRILLOWEN_ENGINE')}.mjs`);
 
 // A phone held upright: 360 CSS pixels wide, touch, the mobile viewport.
@@ -71,29 +74,45 @@ export function browserAndServer() {
   return started;
 }
 
-// Serves the page's folder on 127.0.0.1, as any static host would; stop()
-// ends it. seen holds the paths asked for, in order.
-export async function serve() {
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript' };
-  const seen = [];
-  const server = http.createServer((request, response) => {
-    seen.push(request.url);
+// Serves the files of dir (the page's folder unless told) on 127.0.0.1, as
+// any static host would; stop() ends it. seen holds the paths asked for,
+// in order. While hold is set to a promise, the page is sent up to its
+// script, and the rest once that promise is settled, as over a slow
+// connection.
+export async function serve(dir = pageDir) {
+  const types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  };
+  const served = { seen: [] };
+  const server = http.createServer(async (request, response) => {
+    served.seen.push(request.url);
     const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
-    const file = path.join(pageDir, name);
+    const file = path.join(dir, name);
     if (name.includes('/') || !fs.existsSync(file)) {
       response.writeHead(404);
       response.end();
       return;
     }
     response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'text/plain' });
-    response.end(fs.readFileSync(file));
+    const content = fs.readFileSync(file);
+    const hold = served.hold;
+    if (name === 'index.html' && hold) {
+      const at = content.indexOf('<script>');
+      response.write(content.subarray(0, at));
+      await hold;
+      response.end(content.subarray(at));
+      return;
+    }
+    response.end(content);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    seen,
-    stop: () => new Promise((resolve) => server.close(resolve)),
-  };
+  served.url = `http://127.0.0.1:${server.address().port}/`;
+  served.stop = () => new Promise((resolve) => {
+    server.closeAllConnections?.();
+    server.close(resolve);
+  });
+  return served;
 }
 
 // The page opened from disk.
@@ -116,21 +135,26 @@ function preload() {
 
 // The page in a fresh context of browser, opened at url with its clock
 // fixed at seconds (left real where seconds is null) and waiting for the
-// first answer. It records the
-// requests that the engine reports (requests while loading, afterload
-// after; null where the engine reports none), errors, the requests
-// refused (null where the engine does not name them) and every breach of
-// its security policy that it sees.
+// first answer. It records the requests that the engine reports (requests
+// while loading, afterload after; null where the engine reports none),
+// errors, the requests refused (null where the engine does not name them)
+// and every breach of its security policy that it sees. Told ready:
+// false, it returns as soon as the page's response has begun, without
+// waiting for the drill; init, a function, runs in the page before its
+// own script (where engine.can.init); javaScript: false turns the page's
+// script off (where engine.can.noScript).
 export class Page {
-  static async open(browser, url, seconds, device = desktop) {
+  static async open(browser, url, seconds, device = desktop, { ready = true, init, javaScript = true } = {}) {
     const opened = new Page(url);
-    opened.driver = await browser.open(opened, url, seconds, device);
+    opened.driver = await browser.open(opened, url, seconds, device, { ready, init, javaScript });
     opened.loaded = true;
-    try {
-      await opened.waiting();
-    } catch (error) {
-      await opened.close();
-      throw error;
+    if (ready) {
+      try {
+        await opened.waiting();
+      } catch (error) {
+        await opened.close();
+        throw error;
+      }
     }
     return opened;
   }
@@ -177,38 +201,147 @@ export class Page {
     }
   }
 
-  async sends(action) {
-    this.sent += 1;
+  async sends(action, count = 1) {
+    this.sent += count;
     await action;
     await this.waiting();
   }
 
-  // Types line into the focused field, as a child at a keyboard would,
-  // and presses Enter.
+  // Types text into the focused field, as a child at a keyboard would,
+  // and sends nothing.
+  keyboard(text) {
+    return this.driver.keys(text);
+  }
+
+  // Types line into the focused field and presses Enter.
   type(line) {
-    return this.sends(this.driver.type(line));
+    return this.sends((async () => {
+      await this.driver.keys(line);
+      await this.driver.press('Enter');
+    })());
   }
 
   // Puts line into the field at once, as a paste would, and presses Enter.
   paste(line) {
-    return this.sends(this.driver.paste(line));
+    return this.sends((async () => {
+      await this.driver.fill(line);
+      await this.driver.press('Enter');
+    })());
   }
 
-  // Sends a line with a tap (a click where the engine has no touch) on
-  // the button named name.
-  tap(name) {
-    return this.sends(this.driver.tap(name));
+  // Sends line with a tap (a click where the engine has no touch) on the
+  // key that sends it among the keys offered at this read: "1" or "0" at
+  // a true/false question, a slot's number at a multiple-choice one, ""
+  // (go on) at a pause. The key is tapped once it is on: a pause's comes
+  // on a moment after it is shown.
+  async tap(line) {
+    const selector = `.keys > div:not([hidden]) button[data-line="${line}"]`;
+    const shown = await this.evaluate((css) => document.querySelectorAll(css).length, selector);
+    if (shown !== 1) {
+      throw new Error(`no key sends ${JSON.stringify(line)} here: ${JSON.stringify(await this.keys())}`);
+    }
+    await this.waitFor((css) => !document.querySelector(css).disabled, selector);
+    await this.sends(this.driver.tapSelector(selector));
   }
 
-  // Sends a line with a click on the button named name.
-  click(name) {
-    return this.sends(this.driver.click(name));
+  // Sends line with a click on the Send button, the field holding it.
+  clickSend(line) {
+    return this.sends((async () => {
+      await this.driver.fill(line);
+      await this.driver.clickSelector('button[type=submit]');
+    })());
+  }
+
+  // Sends lines at once from the page's form, as fast as Enter could.
+  sendAll(lines) {
+    return this.sends(this.evaluate((all) => {
+      const form = document.getElementById('answer-form');
+      const field = document.getElementById('answer');
+      for (const line of all) {
+        field.value = line;
+        form.requestSubmit();
+      }
+    }, lines), lines.length);
   }
 
   // Presses key (Enter, Space, Tab or Shift+Tab) where the focus is; waits
   // for nothing.
   press(key) {
     return this.driver.press(key);
+  }
+
+  // A tap (a click where the engine has no touch) at x, y of the window.
+  tapAt(x, y) {
+    return this.driver.tapAt(x, y);
+  }
+
+  // The box of the first element that css selects, in the window's
+  // pixels; null where none is shown.
+  box(css) {
+    return this.evaluate((selector) => {
+      const element = document.querySelector(selector);
+      if (!element || element.getClientRects().length === 0) {
+        return null;
+      }
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x, y, width, height };
+    }, css);
+  }
+
+  // Waits until a page opened not ready has loaded.
+  loadedFully() {
+    return this.driver.loaded();
+  }
+
+  // Turns the wheel by dy pixels with the pointer at x, y.
+  wheel(x, y, dy) {
+    return this.driver.wheel(x, y, dy);
+  }
+
+  // The address the page shows.
+  url() {
+    return this.driver.url();
+  }
+
+  // The kinds of the browser's own questions asked so far, each
+  // answered "stay" (where engine.can.asks).
+  asked() {
+    return this.driver.asked();
+  }
+
+  // Closes the page as a child would, answering "stay" to every question
+  // the browser asks, and returns their kinds (where engine.can.asks).
+  leave() {
+    return this.driver.leave();
+  }
+
+  // Opens url in this page, or the page again, and waits for the drill.
+  async goto(url) {
+    this.sent = 0;
+    await this.driver.goto(url);
+    await this.waiting();
+  }
+
+  // The keys offered at this read, each as the line it sends, with
+  // whether it is on; the read's prompt, the end of the transcript; and
+  // what the loading word or a "cannot start" message says.
+  keys() {
+    return this.evaluate(() => {
+      const shown = [...document.querySelectorAll('.keys > div:not([hidden]) button')];
+      const status = document.getElementById('status');
+      const problems = [...document.querySelectorAll('.problem')]
+        .filter((e) => e.getClientRects().length > 0).map((e) => e.textContent.replace(/\s+/g, ' ').trim());
+      return {
+        offered: shown.map((b) => b.getAttribute('data-line')),
+        on: shown.map((b) => !b.disabled),
+        labels: shown.map((b) => b.textContent.trim()),
+        field: !document.getElementById('answer').disabled,
+        send: !document.querySelector('button[type=submit]').disabled,
+        prompt: document.getElementById('transcript').textContent.slice(-12),
+        status: status.hidden ? '' : status.textContent.replace(/\s+/g, ' ').trim(),
+        problems,
+      };
+    });
   }
 
   // Cuts the network, or restores it; false where the engine cannot.
@@ -223,21 +356,23 @@ export class Page {
   // What the transcript shows, read from its sections of blocks of lines
   // (the text of anything else would be missing from text): output, the
   // text the drill printed; echoes, the lines echoed, in order; text,
-  // everything shown; prompted, whether every echo stands straight after
-  // a prompt; elements, the tags met; and textContent, all its text.
+  // everything shown; elements, the tags met; marks, each marked line's
+  // class and text; and textContent, all its text.
   transcript() {
     return this.evaluate(() => {
-      const shown = { output: '', text: '', echoes: [], prompted: true };
+      const shown = { output: '', text: '', echoes: [], marks: [] };
       const transcript = document.getElementById('transcript');
       shown.elements = [...transcript.querySelectorAll('*')].map((e) =>
         (e.className ? `${e.tagName}.${e.className}` : e.tagName));
       for (const line of transcript.querySelectorAll(':scope > div > div > div')) {
+        if (line.className) {
+          shown.marks.push([line.className, line.textContent]);
+        }
         for (const node of line.childNodes) {
-          if (node.nodeType === Node.TEXT_NODE) {
-            shown.output += node.data;
-          } else {
+          if (node.nodeType === Node.ELEMENT_NODE && node.classList.contains('echo')) {
             shown.echoes.push(node.textContent);
-            shown.prompted &&= /(>> |\(OK\?\) )$/.test(shown.text);
+          } else {
+            shown.output += node.textContent;
           }
           shown.text += node.textContent;
         }
@@ -319,4 +454,41 @@ export function judge(name, lines, output) {
   const ran = run(process.execPath, ['--no-experimental-fetch', setting('BRILLOWEN_JUDGE'),
     `${base}.in`, `${base}.transcript`]);
   return ran.status === 0 ? '' : `${ran.stderr.toString('utf8')} (the session is in ${where})`;
+}
+// What the page shows for output, the program's own, when it was sent
+// lines: output with each line echoed straight after the prompt of the
+// read that takes its first byte. A read takes at most 2055 bytes of a
+// line, its line break counting as one, as the program reads it.
+export function echoed(output, lines) {
+  const sizes = lines.map((line) => Buffer.byteLength(line, 'utf8') + 1);
+  const prompt = />> |\(OK\?\) /g;
+  let text = '';
+  let at = 0;
+  let next = 0;
+  let left = sizes[0];
+  for (let found = prompt.exec(output); found !== null && next < lines.length; found = prompt.exec(output)) {
+    const end = found.index + found[0].length;
+    text += output.slice(at, end);
+    at = end;
+    if (left === sizes[next]) {
+      text += `${lines[next]}\n`;
+    }
+    left -= Math.min(2055, left);
+    if (left === 0) {
+      next += 1;
+      left = sizes[next];
+    }
+  }
+  return text + output.slice(at);
+}
+
+// The keys a read offers, each as the line it sends, by its prompt.
+export function keysfor(prompt) {
+  if (prompt.endsWith('(1/0)>> ')) {
+    return ['1', '0'];
+  }
+  if (prompt.endsWith('(0,1,2,3)>> ')) {
+    return ['0', '1', '2', '3'];
+  }
+  return prompt.endsWith('(OK?) ') ? [''] : [];
 }

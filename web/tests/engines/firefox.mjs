@@ -9,7 +9,7 @@ export const name = 'firefox';
 
 export const can = {
   phone: true, touch: true, requests: 'served', loadErrors: true, refused: false, offline: true,
-  typesTab: true,
+  typesTab: true, init: true, noScript: false, asks: true,
 };
 
 // Nowhere to reach but loopback: the remote settings, and every other
@@ -58,13 +58,13 @@ export async function launch(settings) {
     env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
   });
   return { version: `Firefox ${(await browser.version()).replace(/^firefox\//, '')}`,
-    open: (page, url, seconds, device) => open(browser, page, url, seconds, device),
+    open: (page, url, seconds, device, options) => open(browser, page, url, seconds, device, options),
     close: () => browser.close() };
 }
 
 const keys = { Space: [' '], Enter: ['Enter'], Tab: ['Tab'], 'Shift+Tab': ['Shift', 'Tab'] };
 
-async function open(browser, opened, url, seconds, device) {
+async function open(browser, opened, url, seconds, device, { ready = true, init, javaScript = true } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   // A data: address, such as the page's icon, asks nothing of anyone.
@@ -72,6 +72,14 @@ async function open(browser, opened, url, seconds, device) {
     if (opened.requests && !request.url().startsWith('data:')) {
       (opened.loaded ? opened.afterload : opened.requests).push(request.url());
     }
+  });
+  // The browser's own questions: each answered "leave" (accepted), but
+  // "stay" (dismissed) while the page is being left by leave().
+  const asked = [];
+  let staying = false;
+  page.on('dialog', (dialog) => {
+    asked.push(dialog.type());
+    (staying ? dialog.dismiss() : dialog.accept()).catch(() => {});
   });
   page.on('pageerror', (error) => opened.errors.push(error.message));
   page.on('console', (message) => {
@@ -88,30 +96,28 @@ async function open(browser, opened, url, seconds, device) {
     }, seconds * 1000);
   }
   await page.evaluateOnNewDocument(opened.preload);
-  await page.goto(url);
-  const button = async (text) => {
-    for (const handle of await page.$$('form button')) {
-      if (await handle.evaluate((b, t) => (b.getAttribute('aria-label') ?? b.textContent.trim()) === t, text)) {
-        return handle;
-      }
-    }
-    throw new Error(`no button ${text}`);
-  };
+  if (init) {
+    await page.evaluateOnNewDocument(init);
+  }
+  if (!javaScript) {
+    throw new Error('Firefox\'s WebDriver BiDi here cannot turn a page\'s script off');
+  }
+  if (ready) {
+    await page.goto(url);
+  } else {
+    // Returns once the page's response has begun.
+    page.goto(url).catch(() => {});
+    await page.waitForFunction(() => location.href !== 'about:blank', { timeout: 10000, polling: 100 });
+  }
   return {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     inject: (source) => page.evaluate(source),
     waitFor: (fn, arg) => page.waitForFunction(fn, { timeout: 10000, polling: 'raf' }, arg),
-    type: async (line) => {
-      await page.keyboard.type(line);
-      await page.keyboard.press('Enter');
-    },
-    paste: async (line) => {
-      await page.$eval('#answer', (field, value) => {
-        field.value = value;
-        field.dispatchEvent(new Event('input', { bubbles: true }));
-      }, line);
-      await page.keyboard.press('Enter');
-    },
+    keys: (text) => page.keyboard.type(text),
+    fill: (line) => page.$eval('#answer', (field, value) => {
+      field.value = value;
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    }, line),
     press: async (key) => {
       const [first, ...rest] = keys[key];
       if (rest.length === 0) {
@@ -122,8 +128,36 @@ async function open(browser, opened, url, seconds, device) {
       await page.keyboard.press(rest[0]);
       await page.keyboard.up(first);
     },
-    tap: async (text) => (await button(text)).tap(),
-    click: async (text) => (await button(text)).click(),
+    tapSelector: async (css) => {
+      const element = await page.$(css);
+      await (device.phone ? element.tap() : element.click());
+    },
+    clickSelector: async (css) => (await page.$(css)).click(),
+    tapAt: (x, y) => (device.phone ? page.touchscreen.tap(x, y) : page.mouse.click(x, y)),
+    wheel: async (x, y, dy) => {
+      await page.mouse.move(x, y);
+      await page.mouse.wheel({ deltaY: dy });
+    },
+    loaded: () => page.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 }),
+    goto: (address) => page.goto(address),
+    reload: () => page.reload(),
+    url: () => page.evaluate(() => location.href),
+    asked: () => asked,
+    // Closes the page as a child would, the page's "leave?" handlers run,
+    // and answers "stay"; the questions asked so far, once one is asked
+    // or after 5 s.
+    leave: async () => {
+      const before = asked.length;
+      staying = true;
+      await page.close({ runBeforeUnload: true }).catch(() => {});
+      for (let n = 0; n < 50 && asked.length === before; n++) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      if (page.isClosed()) {
+        throw new Error('the page closed without a question');
+      }
+      return asked;
+    },
     setOffline: async (offline) => {
       await page.setOfflineMode(offline);
       return true;

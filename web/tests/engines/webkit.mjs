@@ -19,7 +19,7 @@ export const name = 'webkit';
 
 export const can = {
   phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
-  typesTab: false,
+  typesTab: false, init: false, noScript: false, asks: false,
 };
 
 function freePort() {
@@ -44,8 +44,8 @@ export async function launch(settings) {
   let version = 'WebKit';
   return {
     get version() { return version; },
-    open: async (page, url, seconds, device) => {
-      const opened = await open(settings, browser, page, url, seconds, device);
+    open: async (page, url, seconds, device, options) => {
+      const opened = await open(settings, browser, page, url, seconds, device, options);
       version = `WebKit ${opened.version}`;
       return opened;
     },
@@ -63,7 +63,7 @@ process.on('exit', () => {
 
 const keys = { Space: [Key.SPACE], Enter: [Key.ENTER], Tab: [Key.TAB], 'Shift+Tab': [Key.SHIFT, Key.TAB] };
 
-async function open(settings, browser, opened, url, seconds, device) {
+async function open(settings, browser, opened, url, seconds, device, { ready = true } = {}) {
   const port = await freePort();
   const stamp = seconds === null ? null : new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
   const command = stamp === null ? [settings.browser] : [settings.faketime, '-f', stamp, settings.browser];
@@ -99,6 +99,8 @@ async function open(settings, browser, opened, url, seconds, device) {
       try {
         driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
           browserName: 'MiniBrowser',
+          // Not ready: back as soon as the page's response has begun.
+          pageLoadStrategy: ready ? 'normal' : 'none',
           'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] },
         }).build();
         break;
@@ -111,7 +113,11 @@ async function open(settings, browser, opened, url, seconds, device) {
     }
     await driver.manage().window().setRect({ width: device.viewport.width, height: device.viewport.height });
     await driver.get(url);
-    await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    if (ready) {
+      await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    } else {
+      await driver.wait(() => driver.executeScript('return location.href !== "about:blank"'), 10000);
+    }
   } catch (error) {
     await driver?.quit().catch(() => {});
     stop();
@@ -127,18 +133,9 @@ async function open(settings, browser, opened, url, seconds, device) {
     }
     return result?.value;
   };
-  const button = async (text) => {
-    for (const element of await driver.findElements(By.css('form button'))) {
-      if (await driver.executeScript('const b = arguments[0]; return (b.getAttribute("aria-label") ?? ' +
-        'b.textContent.trim()) === arguments[1];', element, text)) {
-        return element;
-      }
-    }
-    throw new Error(`no button ${text}`);
-  };
   const send = (...strokes) => driver.actions().sendKeys(...strokes).perform();
   const errorsSeen = async () => {
-    opened.errors.push(...await driver.executeScript('return window.brillowenErrors.splice(0)'));
+    opened.errors.push(...await driver.executeScript('return (window.brillowenErrors ?? []).splice(0)'));
   };
   return {
     version: capabilities.get('browserVersion'),
@@ -147,22 +144,22 @@ async function open(settings, browser, opened, url, seconds, device) {
     waitFor: (fn, arg) => driver.wait(() => evaluate(fn, arg), 10000),
     // A tab sent as a key moves the focus, here as in a browser: one in a
     // line is put into the field by script, as a paste would.
-    type: async (line) => {
-      const [first, ...rest] = line.split('\t');
-      await send(first);
+    keys: async (text) => {
+      const [first, ...rest] = text.split('\t');
+      if (first !== '') {
+        await send(first);
+      }
       for (const piece of rest) {
         await driver.executeScript(`const field = document.activeElement;
           field.setRangeText('\\t', field.selectionStart, field.selectionEnd, 'end');
           field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: '\\t' }));`);
-        await send(piece);
+        if (piece !== '') {
+          await send(piece);
+        }
       }
-      await send(Key.ENTER);
     },
-    paste: async (line) => {
-      await driver.executeScript(`const field = document.getElementById('answer');
-        field.value = arguments[0]; field.dispatchEvent(new Event('input', { bubbles: true }));`, line);
-      await send(Key.ENTER);
-    },
+    fill: (line) => driver.executeScript(`const field = document.getElementById('answer');
+        field.value = arguments[0]; field.dispatchEvent(new Event('input', { bubbles: true }));`, line),
     press: async (key) => {
       const [first, ...rest] = keys[key];
       if (rest.length === 0) {
@@ -171,8 +168,20 @@ async function open(settings, browser, opened, url, seconds, device) {
       }
       await driver.actions().keyDown(first).sendKeys(rest[0]).keyUp(first).perform();
     },
-    tap: async (text) => (await button(text)).click(),
-    click: async (text) => (await button(text)).click(),
+    tapSelector: async (css) => (await driver.findElement(By.css(css))).click(),
+    clickSelector: async (css) => (await driver.findElement(By.css(css))).click(),
+    tapAt: (x, y) => driver.actions().move({ x: Math.round(x), y: Math.round(y) }).click().perform(),
+    wheel: (x, y, dy) => driver.actions().scroll(Math.round(x), Math.round(y), 0, dy).perform(),
+    loaded: async () => {
+      await driver.wait(() => driver.executeScript('return document.readyState === "complete"'), 10000);
+      await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    },
+    goto: async (address) => {
+      await driver.get(address);
+      await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    },
+    url: () => driver.getCurrentUrl(),
+    leave: null,
     setOffline: async () => false,
     screenshot: async (file) => {
       const { writeFile } = await import('node:fs/promises');

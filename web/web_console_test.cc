@@ -1,0 +1,103 @@
+#include "web/web_console.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "glossary/glossary.h"
+#include "quiz/console.h"
+#include "quiz/quiz_flow.h"
+#include "quiz/scoring.h"
+#include "testing/sources.h"
+
+// The page's side of the console, played by the test: what the drill
+// shows and complains about is kept, and each read takes the next
+// characters of what the child has sent, as the page hands them over.
+namespace {
+std::string shown;
+std::string complained;
+std::string sent;
+std::size_t taken = 0;
+}  // namespace
+
+extern "C" {
+void brillowen_show(const char* text, std::size_t size) { shown.append(text, size); }
+
+std::size_t brillowen_read(char* line, std::size_t room) {
+  const std::size_t end = sent.find('\n', taken);
+  const std::size_t upto = end == std::string::npos ? sent.size() : end + 1;
+  const std::size_t n = std::min(upto - taken, room);
+  std::copy_n(sent.begin() + static_cast<std::ptrdiff_t>(taken), n, line);
+  taken += n;
+  return n;
+}
+
+void brillowen_complain(const char* text, std::size_t size) { complained.append(text, size); }
+}
+
+namespace brillowen {
+namespace {
+
+void childsends(std::string lines) {
+  sent = std::move(lines);
+  taken = 0;
+  shown.clear();
+  complained.clear();
+}
+
+// Each read closes the line where it ends, whatever a longer line left
+// in the buffer before it.
+TEST(WebConsole, ClosesEachLineWhereTheReadEnds) {
+  childsends("a longer answer\n\nT\nlong");
+  WebConsole console;
+  std::array<char, 8> line{};
+  std::vector<std::string> reads;
+  for (int i = 0; i < 5; ++i) {
+    const Read r = console.read(line);
+    EXPECT_TRUE(r.line);
+    EXPECT_EQ(r.error, 0);
+    reads.emplace_back(line.data());
+  }
+  EXPECT_EQ(reads, (std::vector<std::string>{"a longe", "r answe", "r\n", "\n", "T\n"}));
+}
+
+// In the drill: an empty multiple-choice answer after a longer one reads
+// as 0, not as the number the longer one left behind.
+TEST(WebConsole, AnEmptyAnswerAfterALongerOneIsEmpty) {
+  childsends("  3\n\n");
+  WebConsole console;
+  useconsole(console);
+  // Two questions about entry 59, its own meaning in slot 3 and then in
+  // slot 0, the other slots showing entries 60 to 62.
+  ScriptedSource source({59, 3, 60, 61, 62, 59, 0, 60, 61, 62});
+  usesource(source);
+  score = {0, 0};
+  multchoice();
+  multchoice();
+  console.flush();
+  EXPECT_EQ(score, (Tally{2, 2})) << shown;
+  EXPECT_NE(shown.find("CORRECT (2/2 : 100%)\n\n"), std::string::npos) << shown;
+}
+
+// What is written reaches the page at a flush, all of it once; complaints
+// go to the page's own channel.
+TEST(WebConsole, ShowsWhatIsWrittenAtEachFlush) {
+  childsends("");
+  WebConsole console;
+  console.write("Welcome ");
+  console.write("here\n");
+  EXPECT_EQ(shown, "");
+  console.flush();
+  console.flush();
+  EXPECT_EQ(shown, "Welcome here\n");
+  console.complain("cannot read");
+  EXPECT_EQ(complained, "cannot read");
+  EXPECT_EQ(shown, "Welcome here\n");
+}
+
+}  // namespace
+}  // namespace brillowen
