@@ -295,7 +295,8 @@ test('the page takes no settings: a query or a fragment changes nothing', async 
 });
 
 test('until the drill waits, keys, taps and Enter send, submit and navigate nothing, and the page says it'
-  + ' is loading', async (t) => {
+  + ' is loading', { skip: !engine.can.held && `${engine.name}: its driver does not come back from opening`
+    + ' a page whose script is held back' }, async (t) => {
   let release;
   started.server.hold = new Promise((resolve) => {
     release = resolve;

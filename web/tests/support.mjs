@@ -32,7 +32,8 @@ export const artifacts = setting('BRILLOWEN_ARTIFACTS');
 // tab can be typed into the field with the keyboard; init, whether a
 // script can run in the page before its own; noScript, whether the page's
 // script can be turned off; asks, whether the browser's own "leave this
-// page?" question can be seen.
+// page?" question can be seen; held, whether a page whose script is
+// held back can be driven before it has loaded.
 export const engine = await import(`./engines/${setting('BRILLOWEN_ENGINE')}.mjs`);
 
 // A phone held upright: 360 CSS pixels wide, touch, the mobile viewport.

@@ -9,7 +9,7 @@ export const name = 'chromium';
 // What the engine's client can tell and do; see support.mjs.
 export const can = {
   phone: true, touch: true, requests: 'all', loadErrors: true, refused: true, offline: true,
-  typesTab: true, init: true, noScript: true, asks: true,
+  typesTab: true, init: true, noScript: true, asks: true, held: true,
 };
 
 export async function launch(settings) {

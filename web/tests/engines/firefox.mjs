@@ -9,7 +9,7 @@ export const name = 'firefox';
 
 export const can = {
   phone: true, touch: true, requests: 'served', loadErrors: true, refused: false, offline: true,
-  typesTab: true, init: true, noScript: false, asks: true,
+  typesTab: true, init: true, noScript: false, asks: true, held: true,
 };
 
 // Nowhere to reach but loopback: the remote settings, and every other

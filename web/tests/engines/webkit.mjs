@@ -19,7 +19,7 @@ export const name = 'webkit';
 
 export const can = {
   phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
-  typesTab: false, init: false, noScript: false, asks: false,
+  typesTab: false, init: false, noScript: false, asks: false, held: false,
 };
 
 function freePort() {
