@@ -15,18 +15,27 @@ import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  Page, artifacts, chromiumAndServer, desktop, fileUrl, goodinput, native, pageDir, phone, second,
+  Page, artifacts, browserAndServer, desktop, engine, fileUrl, goodinput, leftOut, native, pageDir, phone,
+  phoneOr, second,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-const started = chromiumAndServer();
+const started = browserAndServer();
 
 const start = second('2026-12-18T15:00:00');
 
 // A small phone, and a phone held sideways.
 const small = { ...phone, viewport: { width: 320, height: 568 } };
 const sideways = { ...phone, viewport: { width: 740, height: 360 } };
+
+// The phones to play on, where the engine can emulate them; else a
+// desktop, said in t's output.
+const phones = (t, ...devices) => (engine.can.phone ? devices : [phoneOr(t)]);
+
+// Says in t's output that the engine cannot make a check, and why; the
+// test's own checks are made in the other engines.
+const chromiumOnly = (t, check) => engine.name !== 'chromium' && leftOut(t, `${check} (Chromium's DevTools protocol only)`);
 
 // Opens the page, runs check on it and closes it.
 async function withpage(check, { url = fileUrl, device = desktop, seconds = start } = {}) {
@@ -39,37 +48,43 @@ async function withpage(check, { url = fileUrl, device = desktop, seconds = star
 }
 
 test('the answer field is focused, labelled, and the transcript is a polite live region', () =>
-  withpage(async ({ page }) => {
+  withpage(async (page) => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
-    assert.equal(await page.getByLabel('Your answer').getAttribute('id'), 'answer');
-    const log = page.locator('#transcript');
-    assert.equal(await log.getAttribute('role'), 'log');
-    assert.equal(await log.getAttribute('aria-live'), 'polite');
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('label')]
+      .filter((label) => label.textContent.startsWith('Your answer')).map((label) => label.control?.id)),
+    ['answer']);
+    assert.deepEqual(await page.evaluate(() => {
+      const log = document.getElementById('transcript');
+      return [log.getAttribute('role'), log.getAttribute('aria-live')];
+    }), ['log', 'polite']);
   }));
 
-test('axe finds no violation, on a desktop and on a phone, at each kind of read and of feedback', async () => {
+test('axe finds no violation, on a desktop and on a phone, at each kind of read and of feedback', async (t) => {
   // Answers and pauses, so that the transcript holds echoes; the pause
   // after a wrong answer; and, after a failed block (20
   // answers, 3 pauses) and four wins (41 lines each), with every kind of
   // feedback shown, the first multiple-choice question of the fifth game.
   const states = [['T', '', 'F', ''], goodinput(start, 1, [0]), goodinput(start, 207, [0, 2, 4])];
-  for (const device of [desktop, phone]) {
+  if (!engine.can.phone) {
+    leftOut(t, 'axe on a phone (none can be emulated)');
+  }
+  for (const device of engine.can.phone ? [desktop, phone] : [desktop]) {
     for (const lines of states) {
       await withpage(async (opened) => {
         await opened.sendAll(lines);
-        await opened.page.waitForFunction(() => [...document.querySelectorAll('.keys button')].every((b) =>
+        await opened.waitFor(() => [...document.querySelectorAll('.keys button')].every((b) =>
           b.closest('[hidden]') || !b.disabled));
-        await opened.page.evaluate(axeSource);
-        const found = await opened.page.evaluate(() => window.axe.run(document));
-        assert.deepEqual(found.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`),
-          [], `${device.viewport.width} pixels wide, at ${(await opened.keys()).prompt}`);
+        await opened.inject(axeSource);
+        const found = await opened.evaluate(async () => (await window.axe.run(document)).violations
+          .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`));
+        assert.deepEqual(found, [], `${device.viewport.width} pixels wide, at ${(await opened.keys()).prompt}`);
       }, { device });
     }
   }
 });
 
 test('on phones every control offered is at least 48 pixels square, true and false stand apart, and'
-  + ' nothing scrolls sideways', async () => {
+  + ' nothing scrolls sideways', { skip: !engine.can.phone && `${engine.name} cannot emulate a phone` }, async () => {
   // A true/false question, the pause after a wrong answer, and a
   // multiple-choice question.
   const states = { truefalse: [], pause: goodinput(start, 1, [0]), choice: goodinput(start, 20) };
@@ -77,19 +92,20 @@ test('on phones every control offered is at least 48 pixels square, true and fal
     const width = device.viewport.width;
     for (const [state, lines] of Object.entries(states)) {
       await withpage(async (opened) => {
-        const { page } = opened;
         for (const line of lines) {
           await opened.type(line);
         }
-        await page.waitForFunction(() => [...document.querySelectorAll('.keys button')].every((b) =>
+        await opened.waitFor(() => [...document.querySelectorAll('.keys button')].every((b) =>
           b.closest('[hidden]') || !b.disabled));
-        const controls = await page.locator('form input, form button:visible').all();
+        const controls = await opened.evaluate(() => [...document.querySelectorAll('form input, form button')]
+          .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden').map((e) => {
+            const box = e.getBoundingClientRect();
+            return { html: e.outerHTML, x: box.x, width: box.width, height: box.height };
+          }));
         const boxes = [];
-        for (const control of controls) {
-          const box = await control.boundingBox();
+        for (const box of controls) {
           boxes.push(box);
-          assert.ok(box.width >= 48 && box.height >= 48,
-            `${await control.evaluate((e) => e.outerHTML)} is ${box.width} by ${box.height} at ${width}`);
+          assert.ok(box.width >= 48 && box.height >= 48, `${box.html} is ${box.width} by ${box.height} at ${width}`);
           assert.ok(box.x >= 0 && box.x + box.width <= width, 'a control beyond the screen');
         }
         assert.equal(controls.length, { truefalse: 4, pause: 3, choice: 6 }[state], `${state} at ${width}`);
@@ -98,30 +114,36 @@ test('on phones every control offered is at least 48 pixels square, true and fal
           assert.ok(no.x - (yes.x + yes.width) >= 32, `true and false are ${no.x - (yes.x + yes.width)} apart`);
           // A long unbroken line, as a child leaning on a key would send.
           await opened.paste('T'.repeat(5000));
-          const widths = await page.evaluate(() => ({
+          const widths = await opened.evaluate(() => ({
             page: document.documentElement.scrollWidth,
             transcript: document.getElementById('transcript').scrollWidth,
+            shown: document.getElementById('transcript').clientWidth,
           }));
-          assert.deepEqual(widths, { page: width, transcript: await page.locator('#transcript')
-            .evaluate((t) => t.clientWidth) });
+          assert.deepEqual(widths, { page: width, transcript: widths.shown, shown: widths.shown });
         }
       }, { device });
     }
   }
 });
 
-test('the newest line stays in view as the transcript grows', () =>
+test('the newest line stays in view as the transcript grows', (t) =>
   withpage(async (opened) => {
     // Typed answers first, then, sent straight from the page's form, enough
     // to fill the screen many times over and more than one section of
     // the transcript's blocks of lines.
-    const inview = () => opened.page.evaluate(() => {
+    // In view: the newest line, or, where the lines from the newest
+    // question, wrong answer or block report on do not fit, the first of
+    // them at the top.
+    const inview = () => opened.evaluate(() => {
       const transcript = document.getElementById('transcript');
-      const last = transcript.querySelector(':scope > div:last-child > div:last-child > div:last-child');
+      const lines = [...transcript.querySelectorAll(':scope > div > div > div')];
+      const last = lines.at(-1).getBoundingClientRect();
+      const from = lines.findLast((line) => /\b(question|wrong|score)\b/.test(line.className))
+        ?.getBoundingClientRect();
       const box = transcript.getBoundingClientRect();
-      const line = last.getBoundingClientRect();
+      const shown = (line) => line.top >= box.top - 1 && line.bottom <= box.bottom + 1;
       return { sections: transcript.children.length,
-        inview: line.top >= box.top && line.bottom <= box.bottom + 1 };
+        inview: from && last.bottom - from.top > transcript.clientHeight ? shown(from) : shown(last) };
     });
     for (let n = 0; n < 30; n++) {
       await opened.type(n % 3 === 0 ? 'R' : 'T');
@@ -129,28 +151,22 @@ test('the newest line stays in view as the transcript grows', () =>
     }
     let view;
     for (let n = 0; n < 20; n++) {
-      await opened.page.evaluate(async () => {
-        const form = document.getElementById('answer-form');
-        for (let k = 0; k < 50; k++) {
-          document.getElementById('answer').value = k % 3 === 0 ? 'R' : 'T';
-          form.requestSubmit();
-        }
-        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-      });
+      // Once the drill waits again, and a frame later.
+      await opened.sendAll(Array.from({ length: 50 }, (_, k) => (k % 3 === 0 ? 'R' : 'T')));
+      await opened.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
       view = await inview();
       assert.ok(view.inview, `after ${50 * (n + 1)} more answers the newest line is out of view`);
     }
     assert.ok(view.sections > 1, 'the transcript never grew past one section');
-  }, { device: phone }));
+  }, { device: phoneOr(t) }));
 
 test('a tab moves to the next multiple of 8 columns', () =>
   withpage(async (opened) => {
-    const { page } = opened;
     // Level 1 passed with good answers, to reach the tabbed slots.
     for (const line of goodinput(start, 20)) {
       await opened.type(line);
     }
-    const columns = await page.evaluate(() => {
+    const columns = await opened.evaluate(() => {
       const lines = [...document.querySelectorAll('#transcript > div > div > div')];
       const slot = lines.findLast((line) => line.textContent.startsWith('\t['));
       const text = document.createTreeWalker(slot, NodeFilter.SHOW_TEXT).nextNode();
@@ -170,33 +186,30 @@ test('a tab moves to the next multiple of 8 columns', () =>
 
 test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each key offered', () =>
   withpage(async (opened) => {
-    const { page } = opened;
     // A right answer, so that the next read is a true/false question too.
     const [first] = goodinput(start, 1);
-    await page.keyboard.type(first);
-    await page.keyboard.press('Enter');
-    await opened.waiting();
+    await opened.type(first);
     const reached = [];
     for (let n = 0; n < 3; n++) {
-      await page.keyboard.press('Tab');
-      reached.push(await page.evaluate(() => document.activeElement.textContent));
+      await opened.press('Tab');
+      reached.push(await opened.evaluate(() => document.activeElement.textContent));
     }
     assert.deepEqual(reached, ['Send', '\u2713 1 true', '\u2717 0 false']);
     // Space on false sends "0", Enter on Send sends the field as typed.
-    await page.keyboard.press('Space');
-    await opened.waiting();
-    await page.locator('#answer').focus();
-    await page.keyboard.type(' t f');
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Enter');
-    await opened.waiting();
+    await opened.press('Space');
+    await opened.waiting(2);
+    await opened.evaluate(() => document.getElementById('answer').focus());
+    await opened.keyboard(' t f');
+    await opened.press('Tab');
+    await opened.press('Enter');
+    await opened.waiting(3);
     const { echoes } = await opened.transcript();
     assert.equal(echoes[0], `${first}\n`);
     assert.equal(echoes[1], '0\n');
     assert.equal(echoes.at(-1), ' t f\n');
   }));
 
-test('the Send button sends the field as it stands, text or empty', () =>
+test('the Send button sends the field as it stands, text or empty', (t) =>
   withpage(async (opened) => {
     for (const line of ['F', '', ' 1 x']) {
       await opened.clickSend(line);
@@ -204,21 +217,21 @@ test('the Send button sends the field as it stands, text or empty', () =>
     const { echoes } = await opened.transcript();
     assert.deepEqual(echoes.slice(0, 2), ['F\n', '\n']);
     assert.equal(echoes.at(-1), ' 1 x\n');
-    assert.equal(await opened.page.locator('#answer').inputValue(), '');
-  }, { device: phone }));
+    assert.equal(await opened.evaluate(() => document.getElementById('answer').value), '');
+  }, { device: phoneOr(t) }));
 
-test('the field keeps a phone\'s keyboard from changing what is typed', () =>
-  withpage(async ({ page }) => {
-    const attributes = await page.locator('#answer').evaluate((field) => Object.fromEntries(
+test('the field keeps a phone\'s keyboard from changing what is typed', (t) =>
+  withpage(async (page) => {
+    const attributes = await page.evaluate(() => Object.fromEntries(
       ['autocomplete', 'autocapitalize', 'autocorrect', 'spellcheck', 'type'].map((name) =>
-        [name, field.getAttribute(name)])));
+        [name, document.getElementById('answer').getAttribute(name)])));
     assert.deepEqual(attributes, { autocomplete: 'off', autocapitalize: 'none', autocorrect: 'off',
       spellcheck: 'false', type: 'text' });
-  }, { device: phone }));
+  }, { device: phoneOr(t) }));
 
-test('a tap on a button leaves the focus, and the phone\'s keyboard, where they were', () =>
+test('a tap on a button leaves the focus, and the phone\'s keyboard, where they were', (t) =>
   withpage(async (opened) => {
-    const { page } = opened;
+    const page = opened;
     const [first, second_] = goodinput(start, 2);
     const tf = (line) => ({ T: '1', F: '0' }[line]);
     await opened.tap(tf(first));
@@ -227,22 +240,24 @@ test('a tap on a button leaves the focus, and the phone\'s keyboard, where they 
     await opened.tap(tf(second_));
     assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY');
     assert.deepEqual((await opened.transcript()).echoes, [`${tf(first)}\n`, `${tf(second_)}\n`]);
-  }, { device: phone }));
+  }, { device: phoneOr(t) }));
 
-test('the security policy allows only the page\'s own script and style, by hash, WebAssembly, and its worker', () =>
-  withpage(async (opened) => {
-    const { page } = opened;
-    const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]')
-      .getAttribute('content');
+test('the security policy allows only the page\'s own script and style, by hash, WebAssembly, and its worker',
+  (t) => withpage(async (opened) => {
+    const policy = await opened.evaluate(() => document
+      .querySelector('meta[http-equiv="Content-Security-Policy"]').getAttribute('content'));
     assert.match(policy, /^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]{43}=' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; img-src 'self' data:; worker-src 'self'; manifest-src 'self'; base-uri 'none'; form-action 'none'$/);
     // The one script of the page is its own, inside it.
-    assert.deepEqual(await page.evaluate(() => [...document.scripts].map((script) => script.src)), ['']);
+    assert.deepEqual(await opened.evaluate(() => [...document.scripts].map((script) => script.src)), ['']);
     // The page's own style applies under it.
-    assert.equal(await page.locator('#transcript').evaluate((t) => getComputedStyle(t).whiteSpace),
-      'pre-wrap');
+    assert.equal(await opened.evaluate(() => getComputedStyle(document.getElementById('transcript'))
+      .whiteSpace), 'pre-wrap');
     assert.deepEqual(await opened.violations(), []);
+    if (!engine.can.loadErrors) {
+      leftOut(t, 'breaches of the security policy while the page loads');
+    }
     // Script, style and requests of anyone else's are refused.
-    await page.evaluate(() => {
+    await opened.evaluate(() => {
       const script = document.createElement('script');
       script.textContent = 'window.brillowenRan = 1;';
       document.head.append(script);
@@ -253,12 +268,16 @@ test('the security policy allows only the page\'s own script and style, by hash,
       image.src = 'https://example.org/pixel.png';
       document.body.append(image);
     });
-    await page.waitForFunction(() => window.brillowenViolations.length >= 3);
+    await opened.waitFor(() => window.brillowenViolations.length >= 3);
     assert.deepEqual((await opened.violations()).sort(), ['img-src https://example.org/pixel.png',
       'script-src-elem inline', 'style-src-elem inline']);
-    assert.equal(await page.evaluate(() => window.brillowenRan), undefined);
-    assert.notEqual(await page.evaluate(() => getComputedStyle(document.body).display), 'none');
-    assert.deepEqual(opened.refused, ['https://example.org/pixel.png csp']);
+    assert.equal(await opened.evaluate(() => window.brillowenRan ?? null), null);
+    assert.notEqual(await opened.evaluate(() => getComputedStyle(document.body).display), 'none');
+    if (opened.refused) {
+      assert.deepEqual(opened.refused, ['https://example.org/pixel.png csp']);
+    } else {
+      leftOut(t, 'the requests the browser refused (it does not name them)');
+    }
   }, { url: started.server.url }));
 
 test('the page takes no settings: a query or a fragment changes nothing', async () => {
@@ -276,47 +295,58 @@ test('the page takes no settings: a query or a fragment changes nothing', async 
 });
 
 test('until the drill waits, keys, taps and Enter send, submit and navigate nothing, and the page says it'
-  + ' is loading', async () => {
+  + ' is loading', { skip: !engine.can.held && `${engine.name}: its driver does not come back from opening`
+    + ' a page whose script is held back' }, async (t) => {
   let release;
   started.server.hold = new Promise((resolve) => {
     release = resolve;
   });
   const url = started.server.url;
-  const opened = await Page.open(started.browser, url, start, phone, { ready: false });
+  const device = phoneOr(t);
+  const opened = await Page.open(started.browser, url, start, device, { ready: false });
   try {
-    const { page } = opened;
     // The page so far: up to its script, which is held back.
-    await page.waitForSelector('.keys', { state: 'attached' });
+    await opened.waitFor(() => document.querySelector('.keys') !== null);
     const early = await opened.keys();
     assert.equal(early.status, 'Loading the drill\u2026 Still nothing? This copy of the page may be damaged:'
       + ' fetch a fresh copy of the page, or open it in another browser.');
-    assert.equal(await page.locator('#status .late').evaluate((e) => getComputedStyle(e).visibility), 'hidden');
+    assert.equal(await opened.evaluate(() => getComputedStyle(document.querySelector('#status .late')).visibility),
+      'hidden');
     assert.deepEqual([early.field, early.send, early.offered], [false, false, []]);
-    // Chromium only: a screenshot through its DevTools protocol, which does
-    // not wait for the page to finish loading.
-    const devtools = await opened.context.newCDPSession(page);
-    const { data } = await devtools.send('Page.captureScreenshot');
-    fs.writeFileSync(path.join(artifacts, 'loading_phone.png'), Buffer.from(data, 'base64'));
+    if (engine.name === 'chromium') {
+      // A screenshot through its DevTools protocol, which does not wait for
+      // the page to finish loading.
+      const devtools = await opened.driver.context.newCDPSession(opened.driver.page);
+      const { data } = await devtools.send('Page.captureScreenshot');
+      fs.writeFileSync(path.join(artifacts, 'loading_phone.png'), Buffer.from(data, 'base64'));
+    } else {
+      chromiumOnly(t, 'the screenshot of the page while it loads');
+    }
     // A child taps the field, types, presses Enter, taps Send and where the
     // keys will be.
     for (const selector of ['#answer', 'button[type=submit]', '.keys']) {
-      const box = await page.locator(selector).boundingBox();
-      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      const box = await opened.box(selector);
+      await opened.tapAt(box.x + box.width / 2, box.y + box.height / 2);
     }
-    await page.keyboard.type('T');
-    await page.keyboard.press('Enter');
-    assert.equal(page.url(), url);
+    await opened.keyboard('T');
+    await opened.press('Enter');
+    assert.equal(await opened.url(), url);
     release();
+    await opened.loadedFully();
     await opened.waiting();
     const shown = await opened.transcript();
     assert.deepEqual(shown.echoes, []);
     assert.equal(`${shown.output}\n`, native([], start).output);
     const ready = await opened.keys();
     assert.deepEqual([ready.field, ready.send, ready.offered, ready.status], [true, true, ['1', '0'], '']);
-    assert.equal(await page.locator('#answer').inputValue(), '');
-    assert.deepEqual([opened.requests.filter((r) => r.endsWith('/')), opened.afterload.filter((r) =>
-      r.endsWith('/'))], [[url], []], 'a navigation');
-    assert.deepEqual(opened.errors, []);
+    assert.equal(await opened.evaluate(() => document.getElementById('answer').value), '');
+    if (opened.requests) {
+      assert.deepEqual([opened.requests.filter((r) => r.endsWith('/')), opened.afterload.filter((r) =>
+        r.endsWith('/'))], [[url], []], 'a navigation');
+    } else {
+      leftOut(t, 'the requests the browser made (it reports none); the address and the drill checked');
+    }
+    assert.deepEqual(await opened.allErrors(), []);
   } finally {
     started.server.hold = undefined;
     release();
@@ -324,27 +354,34 @@ test('until the drill waits, keys, taps and Enter send, submit and navigate noth
   }
 });
 
-test('a page that cannot start says why, in words, with its controls off', async () => {
+test('a page that cannot start says why, in words, with its controls off', async (t) => {
   const cases = [
-    { name: 'no_javascript', options: { javaScript: false }, says: /JavaScript is turned off/ },
-    { name: 'no_webassembly', options: { init: () => delete window.WebAssembly }, says: /cannot run WebAssembly/ },
-    { name: 'script_fails', says: /stopped with an error/,
+    { name: 'no_javascript', options: { javaScript: false }, says: /JavaScript is turned off/, needs: 'noScript' },
+    { name: 'no_webassembly', options: { init: () => delete window.WebAssembly }, says: /cannot run WebAssembly/,
+      needs: 'init' },
+    { name: 'script_fails', says: /stopped with an error/, needs: 'init',
       options: { init: () => {
         WebAssembly.Instance = function () {
           throw new Error('refused');
         };
       } } },
   ];
+  const devices = engine.can.phone ? [[phone, 'phone'], [desktop, 'desktop']] : [[desktop, 'desktop']];
   for (const c of cases) {
-    for (const [device, which] of [[phone, 'phone'], [desktop, 'desktop']]) {
+    if (!engine.can[c.needs]) {
+      leftOut(t, `${c.name}: ${c.needs === 'init' ? 'no script can run before the page\'s own'
+        : 'the page\'s script cannot be turned off (its driver has no such setting)'}`);
+      continue;
+    }
+    for (const [device, which] of devices) {
       const opened = await Page.open(started.browser, fileUrl, start, device, { ready: false, ...c.options });
       try {
-        const { page } = opened;
-        await page.waitForLoadState('load');
-        await page.waitForFunction(() => document.querySelector('.problem')?.getClientRects().length > 0);
+        await opened.loadedFully();
+        await opened.waitFor(() => document.querySelector('.problem')?.getClientRects().length > 0);
         const keys = c.options.javaScript === false
-          ? { problems: [await page.locator('noscript > p').textContent().then((t) => t.replace(/\s+/g, ' '))],
-            status: await page.locator('#status').isVisible() ? 'shown' : '' }
+          ? await opened.evaluate(() => ({
+            problems: [document.querySelector('noscript > p').textContent.replace(/\s+/g, ' ')],
+            status: document.getElementById('status').getClientRects().length > 0 ? 'shown' : '' }))
           : await opened.keys();
         assert.equal(keys.problems.length, 1, c.name);
         assert.match(keys.problems[0], c.says, c.name);
@@ -355,8 +392,8 @@ test('a page that cannot start says why, in words, with its controls off', async
         } else {
           assert.equal(keys.status, '', `${c.name}: the loading word beside the message`);
         }
-        assert.equal(await page.locator('#transcript').textContent(), '', c.name);
-        await page.screenshot({ path: path.join(artifacts, `${c.name}_${which}.png`) });
+        assert.equal(await opened.evaluate(() => document.getElementById('transcript').textContent), '', c.name);
+        await opened.screenshot(path.join(artifacts, `${engine.name}_${c.name}_${which}.png`));
       } finally {
         await opened.close();
       }
@@ -364,41 +401,44 @@ test('a page that cannot start says why, in words, with its controls off', async
   }
 });
 
-test('a damaged copy, its script refused by the security policy, says so after a while', async () => {
+test('a damaged copy, its script refused by the security policy, says so after a while', async (t) => {
   const damaged = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-damaged-'));
   const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
   // The script changed by one blank at its start, as a bad copy might.
   assert.equal(page.split('<script>').length, 2);
   fs.writeFileSync(path.join(damaged, 'index.html'), page.replace('<script>', '<script> '));
   const opened = await Page.open(started.browser, pathToFileURL(path.join(damaged, 'index.html')).href, start,
-    phone, { ready: false });
+    phoneOr(t), { ready: false });
   try {
-    await opened.page.waitForLoadState('load');
-    const late = opened.page.locator('#status .late');
-    assert.equal(await late.evaluate((e) => getComputedStyle(e).visibility), 'hidden');
+    await opened.loadedFully();
+    const late = () => opened.evaluate(() => getComputedStyle(document.querySelector('#status .late')).visibility);
+    assert.equal(await late(), 'hidden');
     // The while, run at once: the style's own timer, moved to just before
     // its delay, where a slow but sound load may still be, then past it.
     for (const [at, visibility] of [[11000, 'hidden'], [13000, 'visible']]) {
-      await opened.page.evaluate((time) => document.getAnimations().forEach((animation) => {
+      await opened.evaluate((time) => document.getAnimations().forEach((animation) => {
         animation.currentTime = time;
       }), at);
-      assert.equal(await late.evaluate((e) => getComputedStyle(e).visibility), visibility, `after ${at} ms`);
+      assert.equal(await late(), visibility, `after ${at} ms`);
     }
     const keys = await opened.keys();
     assert.match(keys.status, /^Loading the drill\u2026 Still nothing\? This copy of the page may be damaged/);
     assert.deepEqual([keys.field, keys.send, keys.offered], [false, false, []]);
-    assert.deepEqual(await opened.violations(), ['script-src-elem inline']);
-    await opened.page.screenshot({ path: path.join(artifacts, 'damaged_phone.png') });
+    if (engine.can.loadErrors) {
+      assert.deepEqual(await opened.violations(), ['script-src-elem inline']);
+    } else {
+      leftOut(t, 'the breach of the security policy while the page loads');
+    }
+    await opened.screenshot(path.join(artifacts, `${engine.name}_damaged_phone.png`));
   } finally {
     await opened.close();
     fs.rmSync(damaged, { recursive: true });
   }
 });
 
-test('a double tap on a wrong answer does not pass the pause that shows the right pairing', async () => {
-  for (const device of [phone, small]) {
+test('a double tap on a wrong answer does not pass the pause that shows the right pairing', async (t) => {
+  for (const device of phones(t, phone, small)) {
     await withpage(async (opened) => {
-      const { page } = opened;
       // A true/false question, and after Level 1 passed a multiple-choice
       // one, each answered wrong with two quick taps on one spot: false or
       // true, away from where the pause's key shows, and slot 1 or 2, under
@@ -412,12 +452,12 @@ test('a double tap on a wrong answer does not pass the pause that shows the righ
       const truefalse = await Page.open(started.browser, fileUrl, start, device);
       try {
         for (const [at, line] of [[truefalse, first === 'T' ? '0' : '1'], [opened, wrong]]) {
-          const key = at.page.locator(`.keys > div:not([hidden]) button[data-line="${line}"]`);
-          const box = await key.boundingBox();
+          const box = await at.box(`.keys > div:not([hidden]) button[data-line="${line}"]`);
           const x = box.x + box.width / 2;
           const y = box.y + box.height / 2;
-          await at.page.touchscreen.tap(x, y);
-          await at.page.touchscreen.tap(x, y);
+          await at.tapAt(x, y);
+          await at.tapAt(x, y);
+          at.sent += 1;
           await at.waiting();
           const keys = await at.keys();
           assert.deepEqual(keys.offered, [''], 'the pause');
@@ -444,7 +484,6 @@ const everything = goodinput(start, 200, [0, 2, 4, 26, 30]);
 
 test('each kind of feedback is marked in colour and one more cue, outside the text', () =>
   withpage(async (opened) => {
-    const { page } = opened;
     await opened.sendAll(everything);
     const shown = await opened.transcript();
     assert.equal(shown.textContent, shown.text);
@@ -467,7 +506,7 @@ test('each kind of feedback is marked in colour and one more cue, outside the te
       assert.equal(lines.length, all, `lines that read as ${kind}`);
     }
     assert.equal(shown.marks.filter(([mark]) => mark === 'dad').length, 1);
-    const looks = await page.evaluate((names) => {
+    const looks = await opened.evaluate((names) => {
       const style = (element) => {
         const s = getComputedStyle(element);
         return { color: s.color, background: s.backgroundColor, weight: s.fontWeight, size: s.fontSize,
@@ -491,13 +530,12 @@ test('each kind of feedback is marked in colour and one more cue, outside the te
     assert.equal(seen.size, Object.keys(kinds).length, 'two kinds of feedback look alike');
   }));
 
-test('served, the page keeps its own files for offline use, and nothing else, and can be installed', async () => {
+test('served, the page keeps its own files for offline use, and nothing else, and can be installed', async (t) => {
   const { url } = started.server;
-  const opened = await Page.open(started.browser, url, start, phone);
+  const opened = await Page.open(started.browser, url, start, phoneOr(t));
   try {
-    const { page } = opened;
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
-    const kept = await page.evaluate(async () => {
+    await opened.waitFor(() => navigator.serviceWorker.controller !== null);
+    const kept = await opened.evaluate(async () => {
       const urls = [];
       for (const name of await caches.keys()) {
         const store = await caches.open(name);
@@ -506,64 +544,78 @@ test('served, the page keeps its own files for offline use, and nothing else, an
       return urls.sort();
     });
     assert.deepEqual(kept, [url, `${url}icon.png`, `${url}manifest.webmanifest`]);
-    // Chromium only: installability, as its DevTools protocol reports it;
-    // the tests' browser contexts are all private windows, where nothing
-    // can be installed, and that is all it may find.
-    const devtools = await opened.context.newCDPSession(page);
-    const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
-    assert.deepEqual(installabilityErrors.map((e) => e.errorId), ['in-incognito']);
-    const { url: manifest } = await devtools.send('Page.getAppManifest');
-    assert.equal(manifest, `${url}manifest.webmanifest`);
-    // Offline, the page opens again, as itself and with a query, and plays.
-    await opened.context.setOffline(true);
-    for (const again of [url, `${url}index.html?from=home`]) {
-      await page.goto(again);
-      await opened.waiting();
-      await opened.type('T');
-      const shown = await opened.transcript();
-      assert.equal(`${shown.output}\n`, native(['T'], start).output, again);
+    if (engine.name === 'chromium') {
+      // Installability, as its DevTools protocol reports it; the tests'
+      // browser contexts are all private windows, where nothing can be
+      // installed, and that is all it may find.
+      const devtools = await opened.driver.context.newCDPSession(opened.driver.page);
+      const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors.map((e) => e.errorId), ['in-incognito']);
+      const { url: manifest } = await devtools.send('Page.getAppManifest');
+      assert.equal(manifest, `${url}manifest.webmanifest`);
+    } else {
+      chromiumOnly(t, 'installability and the manifest the browser found');
     }
-    assert.deepEqual(opened.errors, []);
+    // Offline, the page opens again, as itself and with a query, and plays.
+    if (await opened.setOffline(true)) {
+      for (const again of [url, `${url}index.html?from=home`]) {
+        await opened.goto(again);
+        await opened.type('T');
+        const shown = await opened.transcript();
+        assert.equal(`${shown.output}\n`, native(['T'], start).output, again);
+      }
+    } else {
+      leftOut(t, 'the page opened again offline (the network cannot be cut)');
+    }
+    assert.deepEqual(await opened.allErrors(), []);
     assert.deepEqual(await opened.violations(), []);
   } finally {
     await opened.close();
   }
 });
 
-test('opened from disk, the page registers no worker, links no manifest and reports no error', () =>
+test('opened from disk, the page registers no worker, links no manifest and reports no error', (t) =>
   withpage(async (opened) => {
     await opened.type('T');
-    assert.equal(await opened.page.evaluate(() => document.querySelectorAll('link[rel=manifest]').length), 0);
-    assert.deepEqual(opened.errors, []);
-    assert.deepEqual(opened.afterload, []);
+    assert.equal(await opened.evaluate(() => document.querySelectorAll('link[rel=manifest]').length), 0);
+    assert.deepEqual(await opened.allErrors(), []);
+    if (opened.afterload) {
+      assert.deepEqual(opened.afterload, []);
+    } else {
+      leftOut(t, 'the requests the browser made (it reports none for this page)');
+    }
   }));
 
-test('leaving the page asks first once an answer is sent, and not before', () =>
+test('leaving the page asks first once an answer is sent, and not before', (t) =>
   withpage(async (opened) => {
-    const { page } = opened;
-    const asked = [];
-    page.on('dialog', (dialog) => {
-      asked.push(dialog.type());
-      dialog.dismiss();
+    const leaving = () => opened.evaluate(() => {
+      const event = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(event);
+      return event.defaultPrevented;
     });
-    await page.reload();
-    await opened.waiting();
-    assert.deepEqual(asked, []);
-    await opened.type('T');
-    await page.close({ runBeforeUnload: true });
-    await page.waitForFunction(() => true);
-    for (let n = 0; n < 50 && asked.length === 0; n++) {
-      await new Promise((resolve) => setTimeout(resolve, 100));
+    if (!engine.can.asks) {
+      // The page's own handler alone: whether it asks the browser to.
+      leftOut(t, 'the browser\'s own question (its driver cannot see it); the page\'s asking checked by an event');
+      assert.equal(await leaving(), false, 'asked before an answer');
+      await opened.type('T');
+      assert.equal(await leaving(), true, 'not asked after an answer');
+      return;
     }
-    assert.deepEqual(asked, ['beforeunload']);
+    await opened.goto(fileUrl);
+    assert.deepEqual(opened.asked(), []);
+    await opened.type('T');
+    assert.deepEqual(await opened.leave(), ['beforeunload']);
     // Staying keeps the game.
-    assert.equal(page.isClosed(), false);
     assert.deepEqual((await opened.transcript()).echoes, ['T\n']);
   }));
 
 test('each new question is in view from its first line, to its prompt when it fits, on every screen, and'
-  + ' a wrapped meaning hangs under its first character', async () => {
-  const sizes = [small, phone, sideways, { ...phone, viewport: { width: 568, height: 320 } }, desktop];
+  + ' a wrapped meaning hangs under its first character', async (t) => {
+  const sizes = engine.can.phone
+    ? [small, phone, sideways, { ...phone, viewport: { width: 568, height: 320 } }, desktop] : [desktop];
+  if (!engine.can.phone) {
+    leftOut(t, 'the phones\' screens (none can be emulated), and the small phone\'s wrapped meanings');
+  }
   // Level 1 and Level 2 passed twice, with a failed Level 2 block.
   const lines = goodinput(start, 100, [45, 46, 47]);
   for (const device of sizes) {
@@ -572,7 +624,7 @@ test('each new question is in view from its first line, to its prompt when it fi
     await withpage(async (opened) => {
       for (const line of lines) {
         await opened.sendAll([line]);
-        const view = await opened.page.evaluate(() => {
+        const view = await opened.evaluate(() => {
           const transcript = document.getElementById('transcript');
           const box = transcript.getBoundingClientRect();
           const lines = [...transcript.querySelectorAll(':scope > div > div > div')];
@@ -630,14 +682,12 @@ test('each new question is in view from its first line, to its prompt when it fi
 
 test('the child can scroll the transcript back, and it stays there', () =>
   withpage(async (opened) => {
-    const { page } = opened;
     await opened.sendAll(goodinput(start, 30));
-    const box = await page.locator('#transcript').boundingBox();
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-    await page.mouse.wheel(0, -100000);
-    await page.waitForFunction(() => document.getElementById('transcript').scrollTop === 0);
+    const box = await opened.box('#transcript');
+    await opened.wheel(box.x + box.width / 2, box.y + box.height / 2, -100000);
+    await opened.waitFor(() => document.getElementById('transcript').scrollTop === 0);
     await new Promise((resolve) => setTimeout(resolve, 300));
-    const back = await page.evaluate(() => {
+    const back = await opened.evaluate(() => {
       const transcript = document.getElementById('transcript');
       const first = transcript.querySelector('div > div > div').getBoundingClientRect();
       return { top: transcript.scrollTop, first: first.top >= transcript.getBoundingClientRect().top };
@@ -645,8 +695,11 @@ test('the child can scroll the transcript back, and it stays there', () =>
     assert.deepEqual(back, { top: 0, first: true });
   }));
 
-test('screenshots of each state, on phones and a desktop, in the build tree', async () => {
-  const devices = { phone, small, sideways, desktop };
+test('screenshots of each state, on phones and a desktop, in the build tree', async (t) => {
+  const devices = engine.can.phone ? { phone, small, sideways, desktop } : { desktop };
+  if (!engine.can.phone) {
+    leftOut(t, 'the phones\' screenshots (none can be emulated)');
+  }
   // Each a good player's lines up to it: a game is 40 answers and the
   // pause after the win.
   const states = {
@@ -657,7 +710,7 @@ test('screenshots of each state, on phones and a desktop, in the build tree', as
     for (const [state, lines] of Object.entries(states)) {
       await withpage(async (opened) => {
         await opened.sendAll(lines);
-        await opened.page.screenshot({ path: path.join(artifacts, `${state}_${which}.png`) });
+        await opened.screenshot(path.join(artifacts, `${engine.name}_${state}_${which}.png`));
       }, { device });
     }
   }

@@ -11,23 +11,29 @@ import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  Page, artifacts, chromiumAndServer, desktop, echoed, fileUrl, goodinput, judge, keep, keysfor, native, pageDir,
-  phone, second, serve,
+  Page, artifacts, browserAndServer, desktop, echoed, engine, fileUrl, goodinput, judge, keep, keysfor, leftOut,
+  native, pageDir, phoneOr, second, serve,
 } from './support.mjs';
 
-const started = chromiumAndServer();
+const started = browserAndServer();
 
 // Plays lines on the page at seconds, each sent by send, and checks the
 // session against the program's own; returns what the page showed.
-// Before the page closes, inpage may look at it further.
+// Before the page closes, inpage may look at it further. host is the
+// server of url when it is served.
 // A page served without its service worker beside it may only report, on
 // the browser's console, that the worker is missing.
-async function play(name, { url, seconds, device = desktop, lines, send, offline = false, alone = false,
-  inpage }) {
+async function play(t, name, { url, seconds, device = desktop, lines, send, offline = false, alone = false,
+  host = started.server, inpage }) {
+  const served = !url().startsWith('file:');
+  const seen = host.seen.length;
   const page = await Page.open(started.browser, url(), seconds, device);
   try {
-    if (offline) {
-      await page.context.setOffline(true);
+    if (send === typed && !engine.can.typesTab && lines.some((line) => line.includes('\t'))) {
+      leftOut(t, `${name}: a tab typed with the keyboard (put into the field by script)`);
+    }
+    if (offline && !await page.setOffline(true)) {
+      leftOut(t, `${name}: the network cut once the page has loaded`);
     }
     for (const line of lines) {
       const keys = await page.keys();
@@ -39,11 +45,11 @@ async function play(name, { url, seconds, device = desktop, lines, send, offline
     // line break and exits.
     const ended = `${shown.output}\n`;
     const own = native(lines, seconds);
-    const where = keep(`${name}.page`, lines, ended);
+    const where = keep(`${engine.name}_${name}.page`, lines, ended);
     assert.equal(own.status, 0, `${name}: the program's exit status`);
     assert.ok(ended === own.output,
       `${name}: the page shows other bytes than the program prints (${where})`);
-    assert.equal(judge(name, lines, ended), '', `${name}: the judge`);
+    assert.equal(judge(`${engine.name}_${name}`, lines, ended), '', `${name}: the judge`);
     assert.deepEqual(shown.echoes, lines.map((line) => `${line}\n`), `${name}: the echoes`);
     assert.ok(shown.text === echoed(shown.output, lines),
       `${name}: an echo that does not stand straight after the prompt it answers`);
@@ -54,15 +60,31 @@ async function play(name, { url, seconds, device = desktop, lines, send, offline
       'SPAN.meaning', ...marked.map((m) => `DIV.${m}`)].includes(e)), [],
     `${name}: elements other than lines, marked or not, their blocks and sections, and echoes`);
     // The page itself, and when served the service worker's own files.
-    const extras = ['sw.js', 'manifest.webmanifest', 'icon.png'].map((file) => new URL(file, url()).href);
-    assert.deepEqual(page.requests.filter((request) => !extras.includes(request)), [url()],
-      `${name}: the requests to load the page`);
-    assert.deepEqual(page.afterload, [], `${name}: requests after the page loaded`);
-    assert.deepEqual(page.errors.filter((error) => !(alone && /\(404\).* fetching the script/.test(error))), [],
+    const extras = ['sw.js', 'manifest.webmanifest', 'icon.png'];
+    if (served) {
+      const asked = host.seen.slice(seen);
+      assert.deepEqual([...new Set(asked.filter((file) => !extras.includes(file.slice(1))))], ['/'],
+        `${name}: what the server was asked for (${asked})`);
+    }
+    if (page.requests) {
+      const files = extras.map((file) => new URL(file, url()).href);
+      assert.deepEqual(page.requests.filter((request) => !files.includes(request)), [url()],
+        `${name}: the requests to load the page`);
+      assert.deepEqual(page.afterload.filter((request) => !files.includes(request)), [],
+        `${name}: requests after the page loaded`);
+    } else {
+      leftOut(t, `${name}: the requests the browser made (it reports none${engine.can.requests === 'served'
+        ? ' for a page opened from disk' : ''})`);
+    }
+    const missing = /\(404\).* fetching the script|sw\.js/;
+    assert.deepEqual((await page.allErrors()).filter((error) => !(alone && missing.test(error))), [],
       `${name}: errors on the page`);
     assert.deepEqual(await page.violations(), [], `${name}: breaches of the security policy`);
+    if (!engine.can.loadErrors) {
+      leftOut(t, `${name}: errors and breaches of the security policy while the page loads`);
+    }
     await inpage?.(page);
-    await page.page.screenshot({ path: path.join(artifacts, `${name}.png`) });
+    await page.screenshot(path.join(artifacts, `${engine.name}_${name}.png`));
     return shown;
   } finally {
     await page.close();
@@ -78,7 +100,8 @@ const fromdisk = () => fileUrl;
 const served = () => started.server.url;
 
 test('a good player\'s game, with wrong answers and a restart, typed and tapped, from disk and served',
-  async () => {
+  async (t) => {
+    const phone = phoneOr(t);
     const cases = [
       { name: 'typed_from_disk', url: fromdisk, send: typed, seconds: second('2026-12-18T10:00:00') },
       { name: 'tapped_on_a_phone_served', url: served, send: tapped, device: phone, offline: true,
@@ -92,46 +115,46 @@ test('a good player\'s game, with wrong answers and a restart, typed and tapped,
       const restarts = c.send === typed ? [12] : [];
       const good = goodinput(c.seconds, 70, [4, 25, 60], restarts);
       const lines = c.send === tapped ? good.map(buttons) : good;
-      const shown = await play(c.name, { ...c, lines });
+      const shown = await play(t, c.name, { ...c, lines });
       assert.match(shown.output, /Win Count of 1\n/, `${c.name}: the game is won`);
     }
   });
 
-test('the page alone, with nothing beside it, plays from disk and from a host', async () => {
+test('the page alone, with nothing beside it, plays from disk and from a host', async (t) => {
   const alone = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-alone-'));
   fs.copyFileSync(path.join(pageDir, 'index.html'), path.join(alone, 'index.html'));
   const host = await serve(alone);
   try {
     const seconds = second('2026-12-18T10:30:00');
     const lines = goodinput(seconds, 25, [3, 21]);
-    await play('alone_from_disk', { url: () => pathToFileURL(path.join(alone, 'index.html')).href, send: typed,
+    await play(t, 'alone_from_disk', { url: () => pathToFileURL(path.join(alone, 'index.html')).href, send: typed,
       lines, seconds });
-    await play('alone_served', { url: () => host.url, send: tapped, device: phone, lines: lines.map(buttons),
-      seconds, alone: true });
+    await play(t, 'alone_served', { url: () => host.url, send: tapped, device: phoneOr(t),
+      lines: lines.map(buttons), seconds, alone: true, host });
   } finally {
     await host.stop();
     fs.rmSync(alone, { recursive: true });
   }
 });
 
-test('every kind of line is shown and sent as typed', async () => {
+test('every kind of line is shown and sent as typed', async (t) => {
   const lines = ['t', ' T', '', 'R', 'r', 'f', '1', '0', 'T and more', 'TRUE', '\tT', 'é', '\u{1F3B5} music',
     'F', 'caf\u00e9 au lait', 'F   ', 'x'.repeat(300)];
-  await play('every_kind_of_line', { url: fromdisk, send: typed, lines,
+  await play(t, 'every_kind_of_line', { url: fromdisk, send: typed, lines,
     seconds: second('2026-12-18T11:30:00') });
 });
 
-test('an empty session shows the first prompt and nothing else', async () => {
-  await play('no_answer', { url: served, send: typed, lines: [], seconds: second('2026-12-18T12:00:00') });
+test('an empty session shows the first prompt and nothing else', async (t) => {
+  await play(t, 'no_answer', { url: served, send: typed, lines: [], seconds: second('2026-12-18T12:00:00') });
 });
 
 test('lines of 5,000 and 4,110 bytes, and long lines of characters beyond ASCII, are read in pieces of'
-  + ' bytes as the program reads them', async () => {
+  + ' bytes as the program reads them', async (t) => {
   // 1,100 two-byte characters are 2,201 bytes with the line break, cut
   // inside the 1,028th; 700 four-byte ones 2,801, cut inside the 514th.
   const lines = ['T'.repeat(5000), 'T'.repeat(4109), 'F', '', 'T', '\u00e9'.repeat(1100), '\u{1F3B5}'.repeat(700),
     'F'];
-  const shown = await play('long_lines', { url: fromdisk, send: (page, line) => page.paste(line),
+  const shown = await play(t, 'long_lines', { url: fromdisk, send: (page, line) => page.paste(line),
     lines, seconds: second('2026-12-18T13:14:15') });
   // Pieces of 2055, 2055 and 891 bytes, then two of 2055, answer five
   // prompts; the long lines beyond ASCII two each; each other line one,
@@ -140,15 +163,15 @@ test('lines of 5,000 and 4,110 bytes, and long lines of characters beyond ASCII,
   assert.equal(prompts.length, 14);
 });
 
-test('an answer holding markup and script is shown as text and never run', async () => {
+test('an answer holding markup and script is shown as text and never run', async (t) => {
   const lines = ['<img src=x onerror="window.brillowenRan=1">', '<script>window.brillowenRan=2</script>',
     '&lt;b&gt;bold&lt;/b&gt; <b>bold</b>', '"><svg onload="window.brillowenRan=3">'];
   for (const [name, url] of [['markup_answers_from_disk', fromdisk], ['markup_answers_served', served]]) {
-    await play(name, { url, send: typed, lines, seconds: second('2026-12-18T14:00:00'),
-      inpage: async ({ page }) => {
-        assert.equal(await page.evaluate(() => window.brillowenRan), undefined);
-        assert.equal(await page.locator('#transcript img, #transcript script, #transcript svg,' +
-          ' #transcript b').count(), 0);
+    await play(t, name, { url, send: typed, lines, seconds: second('2026-12-18T14:00:00'),
+      inpage: async (page) => {
+        assert.equal(await page.evaluate(() => window.brillowenRan ?? null), null);
+        assert.equal(await page.evaluate(() => document.querySelectorAll('#transcript img, #transcript script,' +
+          ' #transcript svg, #transcript b').length), 0);
       } });
   }
 });

@@ -1,16 +1,16 @@
-// Test support for the web page's browser tests: Chromium driven by
-// playwright-core, the page opened from disk or served on 127.0.0.1 with
-// its clock fixed, the program itself played the same input in the same
-// second under faketime, the good player's input and the transcript
-// judge. The paths come from the environment that CTest gives each test.
+// Test support for the web page's browser tests: the engine that
+// BRILLOWEN_ENGINE names (chromium, firefox or webkit), driven through its
+// own driver in engines/, the page opened from disk or served on
+// 127.0.0.1 with its clock fixed, the program itself played the same input
+// in the same second under faketime, the good player's input and the
+// transcript judge. The paths come from the environment that CTest gives
+// each test.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
-
-import { chromium } from 'playwright-core';
 
 function setting(name) {
   const value = process.env[name];
@@ -23,36 +23,49 @@ function setting(name) {
 export const pageDir = setting('BRILLOWEN_PAGE_DIR');
 export const artifacts = setting('BRILLOWEN_ARTIFACTS');
 
-// A phone held upright: 360 CSS pixels wide, touch, the mobile viewport.
-export const phone = {
-  viewport: { width: 360, height: 740 },
-  deviceScaleFactor: 2,
-  isMobile: true,
-  hasTouch: true,
-};
-export const desktop = { viewport: { width: 1280, height: 800 } };
+// The engine under test, and what its client can tell and do: phone,
+// whether a phone's width and touch can be emulated; touch, whether a tap
+// is a touch; requests, which requests it reports ('all', 'served' or
+// 'none'); loadErrors, whether errors and breaches of the security policy
+// are seen while the page loads; refused, whether it names the requests it
+// refused; offline, whether it can cut the network; typesTab, whether a
+// tab can be typed into the field with the keyboard; init, whether a
+// script can run in the page before its own; noScript, whether the page's
+// script can be turned off; asks, whether the browser's own "leave this
+// page?" question can be seen; held, whether a page whose script is
+// held back can be driven before it has loaded.
+export const engine = await import(`./engines/${setting('BRILLOWEN_ENGINE')}.mjs`);
 
-// Headless Chromium, without the background connections it would make to
-// the network on its own.
-export function launch() {
-  return chromium.launch({
-    executablePath: setting('BRILLOWEN_CHROMIUM'),
-    args: [
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--disable-gpu',
-      '--no-first-run',
-    ],
-  });
+// A phone held upright: 360 CSS pixels wide, touch, the mobile viewport.
+export const phone = { phone: true, viewport: { width: 360, height: 740 }, scale: 2 };
+export const desktop = { phone: false, viewport: { width: 1280, height: 800 } };
+
+// The phone where the engine can emulate one; else a desktop, said in
+// the test t's output, with taps made as clicks.
+export function phoneOr(t) {
+  if (engine.can.phone) {
+    return phone;
+  }
+  t.diagnostic(`${engine.name}: no phone can be emulated; played in a desktop window, taps as clicks`);
+  return desktop;
 }
 
-// Starts Chromium and the page's server before the tests of a file, and
-// stops them after; the object returned holds them as browser and server.
-export function chromiumAndServer() {
+// Says in t's output that the engine cannot make a check, and why.
+export function leftOut(t, check) {
+  t.diagnostic(`${engine.name} leaves out: ${check}`);
+}
+
+// Starts the engine's browser and the page's server before the tests of
+// a file, and stops them after; the object returned holds them as
+// browser and server.
+export function browserAndServer() {
   const started = {};
   before(async () => {
-    started.browser = await launch();
+    started.browser = await engine.launch({
+      browser: setting('BRILLOWEN_BROWSER'),
+      minibrowser: process.env.BRILLOWEN_WEBKIT_BROWSER,
+      faketime: setting('BRILLOWEN_FAKETIME'),
+    });
     started.server = await serve();
   });
   after(async () => {
@@ -63,16 +76,18 @@ export function chromiumAndServer() {
 }
 
 // Serves the files of dir (the page's folder unless told) on 127.0.0.1, as
-// any static host would; stop() ends it. While hold is set to a promise,
-// the page is sent up to its script, and the rest once that promise is
-// settled, as over a slow connection.
+// any static host would; stop() ends it. seen holds the paths asked for,
+// in order. While hold is set to a promise, the page is sent up to its
+// script, and the rest once that promise is settled, as over a slow
+// connection.
 export async function serve(dir = pageDir) {
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
     '.webmanifest': 'application/manifest+json', '.png': 'image/png',
   };
-  const served = {};
+  const served = { seen: [] };
   const server = http.createServer(async (request, response) => {
+    served.seen.push(request.url);
     const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
     const file = path.join(dir, name);
     if (name.includes('/') || !fs.existsSync(file)) {
@@ -110,107 +125,201 @@ export function second(when) {
   return Date.parse(`${when}Z`) / 1000;
 }
 
+// Runs in the page before its own script, where the engine can: keeps
+// every breach of the security policy.
+function preload() {
+  window.brillowenViolations = [];
+  document.addEventListener('securitypolicyviolation', (event) => {
+    window.brillowenViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
+  });
+}
+
 // The page in a fresh context of browser, opened at url with its clock
-// fixed at seconds and waiting for the first answer. It records every
-// request, every error and every breach of its security policy. Told
-// ready: false, it returns as soon as the page's response has begun,
-// without waiting for the drill; init, a function, runs in the page
-// before its own script; javaScript: false turns the page's script off.
+// fixed at seconds (left real where seconds is null) and waiting for the
+// first answer. It records the requests that the engine reports (requests
+// while loading, afterload after; null where the engine reports none),
+// errors, the requests refused (null where the engine does not name them)
+// and every breach of its security policy that it sees. Told ready:
+// false, it returns as soon as the page's response has begun, without
+// waiting for the drill; init, a function, runs in the page before its
+// own script (where engine.can.init); javaScript: false turns the page's
+// script off (where engine.can.noScript).
 export class Page {
   static async open(browser, url, seconds, device = desktop, { ready = true, init, javaScript = true } = {}) {
-    const context = await browser.newContext({ ...device, javaScriptEnabled: javaScript });
-    const page = await context.newPage();
-    const opened = new Page(context, page);
-    await page.clock.setFixedTime(seconds * 1000);
-    await page.addInitScript(() => {
-      window.brillowenViolations = [];
-      document.addEventListener('securitypolicyviolation', (event) => {
-        window.brillowenViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
-      });
-    });
-    if (init) {
-      await page.addInitScript(init);
-    }
-    await page.goto(url, { waitUntil: ready ? 'load' : 'commit' });
+    const opened = new Page(url);
+    opened.driver = await browser.open(opened, url, seconds, device, { ready, init, javaScript });
     opened.loaded = true;
     if (ready) {
-      await opened.waiting();
+      try {
+        await opened.waiting();
+      } catch (error) {
+        await opened.close();
+        throw error;
+      }
     }
     return opened;
   }
 
-  constructor(context, page) {
-    this.context = context;
-    this.page = page;
+  constructor(url) {
+    const reported = engine.can.requests === 'all' ||
+      (engine.can.requests === 'served' && !url.startsWith('file:'));
     this.loaded = false;
-    this.requests = [];
-    this.afterload = [];
+    this.requests = reported ? [] : null;
+    this.afterload = reported ? [] : null;
     this.errors = [];
-    this.refused = [];
-    page.on('request', (request) => {
-      (this.loaded ? this.afterload : this.requests).push(request.url());
-    });
-    page.on('requestfailed', (request) => {
-      this.refused.push(`${request.url()} ${request.failure().errorText}`);
-    });
-    page.on('pageerror', (error) => this.errors.push(error.message));
-    page.on('console', (message) => {
-      if (message.type() === 'error') {
-        this.errors.push(message.text());
-      }
-    });
+    this.refused = engine.can.refused ? [] : null;
+    this.sent = 0;
+    this.preload = preload;
   }
 
-  // Waits until the drill waits for a line.
-  async waiting() {
-    await this.page.waitForSelector('#transcript[aria-busy="false"]', { state: 'attached', timeout: 10000 });
+  // fn(arg) run in the page, and its result (a promise is awaited).
+  evaluate(fn, arg) {
+    return this.driver.evaluate(fn, arg);
   }
 
-  // Types line into the focused field, as a child at a keyboard would,
-  // and presses Enter.
-  async type(line) {
-    await this.page.keyboard.type(line);
-    await this.page.keyboard.press('Enter');
+  // Runs the source of a script in the page, outside its security policy.
+  inject(source) {
+    return this.driver.inject(source);
+  }
+
+  // Waits until fn(arg), run in the page, is true.
+  waitFor(fn, arg) {
+    return this.driver.waitFor(fn, arg);
+  }
+
+  // Waits until the drill waits for a line and the page shows the echo of
+  // every line sent so far (the first alone once let an answer land
+  // before the page was ready), or of echoes lines.
+  async waiting(echoes = this.sent) {
+    try {
+      await this.driver.waitFor((count) =>
+        document.getElementById('transcript').getAttribute('aria-busy') === 'false' &&
+        document.querySelectorAll('#transcript .echo').length >= count, echoes);
+    } catch (error) {
+      const errors = await this.allErrors().catch(() => []);
+      throw new Error(`the drill did not wait for a line with the echoes of all ${echoes} lines sent` +
+        ` (${error.message}); errors on the page: ${JSON.stringify(errors)}`);
+    }
+  }
+
+  async sends(action, count = 1) {
+    this.sent += count;
+    await action;
     await this.waiting();
+  }
+
+  // Types text into the focused field, as a child at a keyboard would,
+  // and sends nothing.
+  keyboard(text) {
+    return this.driver.keys(text);
+  }
+
+  // Types line into the focused field and presses Enter.
+  type(line) {
+    return this.sends((async () => {
+      await this.driver.keys(line);
+      await this.driver.press('Enter');
+    })());
   }
 
   // Puts line into the field at once, as a paste would, and presses Enter.
-  async paste(line) {
-    await this.page.locator('#answer').fill(line);
-    await this.page.keyboard.press('Enter');
-    await this.waiting();
+  paste(line) {
+    return this.sends((async () => {
+      await this.driver.fill(line);
+      await this.driver.press('Enter');
+    })());
   }
 
-  // Sends line with a tap on the key that sends it among the keys offered
-  // at this read: "1" or "0" at a true/false question, a slot's number at
-  // a multiple-choice one, "" (go on) at a pause. The key of a pause is
-  // tapped once it comes on.
+  // Sends line with a tap (a click where the engine has no touch) on the
+  // key that sends it among the keys offered at this read: "1" or "0" at
+  // a true/false question, a slot's number at a multiple-choice one, ""
+  // (go on) at a pause. The key is tapped once it is on: a pause's comes
+  // on a moment after it is shown.
   async tap(line) {
-    const key = this.page.locator(`.keys > div:not([hidden]) button[data-line="${line}"]`);
-    if (await key.count() !== 1) {
+    const selector = `.keys > div:not([hidden]) button[data-line="${line}"]`;
+    const shown = await this.evaluate((css) => document.querySelectorAll(css).length, selector);
+    if (shown !== 1) {
       throw new Error(`no key sends ${JSON.stringify(line)} here: ${JSON.stringify(await this.keys())}`);
     }
-    await key.tap();
-    await this.waiting();
+    await this.waitFor((css) => !document.querySelector(css).disabled, selector);
+    await this.sends(this.driver.tapSelector(selector));
   }
 
   // Sends line with a click on the Send button, the field holding it.
-  async clickSend(line) {
-    await this.page.locator('#answer').fill(line);
-    await this.page.locator('button[type=submit]').click();
-    await this.waiting();
+  clickSend(line) {
+    return this.sends((async () => {
+      await this.driver.fill(line);
+      await this.driver.clickSelector('button[type=submit]');
+    })());
   }
 
   // Sends lines at once from the page's form, as fast as Enter could.
-  async sendAll(lines) {
-    await this.page.evaluate((all) => {
+  sendAll(lines) {
+    return this.sends(this.evaluate((all) => {
       const form = document.getElementById('answer-form');
       const field = document.getElementById('answer');
       for (const line of all) {
         field.value = line;
         form.requestSubmit();
       }
-    }, lines);
+    }, lines), lines.length);
+  }
+
+  // Presses key (Enter, Space, Tab or Shift+Tab) where the focus is; waits
+  // for nothing.
+  press(key) {
+    return this.driver.press(key);
+  }
+
+  // A tap (a click where the engine has no touch) at x, y of the window.
+  tapAt(x, y) {
+    return this.driver.tapAt(x, y);
+  }
+
+  // The box of the first element that css selects, in the window's
+  // pixels; null where none is shown.
+  box(css) {
+    return this.evaluate((selector) => {
+      const element = document.querySelector(selector);
+      if (!element || element.getClientRects().length === 0) {
+        return null;
+      }
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x, y, width, height };
+    }, css);
+  }
+
+  // Waits until a page opened not ready has loaded.
+  loadedFully() {
+    return this.driver.loaded();
+  }
+
+  // Turns the wheel by dy pixels with the pointer at x, y.
+  wheel(x, y, dy) {
+    return this.driver.wheel(x, y, dy);
+  }
+
+  // The address the page shows.
+  url() {
+    return this.driver.url();
+  }
+
+  // The kinds of the browser's own questions asked so far, each
+  // answered "stay" (where engine.can.asks).
+  asked() {
+    return this.driver.asked();
+  }
+
+  // Closes the page as a child would, answering "stay" to every question
+  // the browser asks, and returns their kinds (where engine.can.asks).
+  leave() {
+    return this.driver.leave();
+  }
+
+  // Opens url in this page, or the page again, and waits for the drill.
+  async goto(url) {
+    this.sent = 0;
+    await this.driver.goto(url);
     await this.waiting();
   }
 
@@ -218,7 +327,7 @@ export class Page {
   // whether it is on; the read's prompt, the end of the transcript; and
   // what the loading word or a "cannot start" message says.
   keys() {
-    return this.page.evaluate(() => {
+    return this.evaluate(() => {
       const shown = [...document.querySelectorAll('.keys > div:not([hidden]) button')];
       const status = document.getElementById('status');
       const problems = [...document.querySelectorAll('.problem')]
@@ -236,13 +345,22 @@ export class Page {
     });
   }
 
+  // Cuts the network, or restores it; false where the engine cannot.
+  setOffline(offline) {
+    return this.driver.setOffline(offline);
+  }
+
+  screenshot(file) {
+    return this.driver.screenshot(file);
+  }
+
   // What the transcript shows, read from its sections of blocks of lines
   // (the text of anything else would be missing from text): output, the
   // text the drill printed; echoes, the lines echoed, in order; text,
   // everything shown; elements, the tags met; marks, each marked line's
   // class and text; and textContent, all its text.
   transcript() {
-    return this.page.evaluate(() => {
+    return this.evaluate(() => {
       const shown = { output: '', text: '', echoes: [], marks: [] };
       const transcript = document.getElementById('transcript');
       shown.elements = [...transcript.querySelectorAll('*')].map((e) =>
@@ -265,12 +383,19 @@ export class Page {
     });
   }
 
+  // The breaches of the security policy seen so far.
   violations() {
-    return this.page.evaluate(() => window.brillowenViolations);
+    return this.evaluate(() => window.brillowenViolations);
+  }
+
+  // The errors seen so far.
+  async allErrors() {
+    await this.driver.errorsSeen?.();
+    return this.errors;
   }
 
   close() {
-    return this.context.close();
+    return this.driver.close();
   }
 }
 
@@ -331,7 +456,6 @@ export function judge(name, lines, output) {
     `${base}.in`, `${base}.transcript`]);
   return ran.status === 0 ? '' : `${ran.stderr.toString('utf8')} (the session is in ${where})`;
 }
-
 // What the page shows for output, the program's own, when it was sent
 // lines: output with each line echoed straight after the prompt of the
 // read that takes its first byte. A read takes at most 2055 bytes of a

@@ -1,0 +1,113 @@
+// Chromium, driven by playwright-core over the DevTools protocol: a
+// browser a test file, a fresh context a page, the page's clock fixed by
+// Playwright's, touch and a phone's viewport emulated, every request and
+// every error reported, and the network cut on demand.
+import { chromium } from 'playwright-core';
+
+export const name = 'chromium';
+
+// What the engine's client can tell and do; see support.mjs.
+export const can = {
+  phone: true, touch: true, requests: 'all', loadErrors: true, refused: true, offline: true,
+  typesTab: true, init: true, noScript: true, asks: true, held: true,
+};
+
+export async function launch(settings) {
+  const browser = await chromium.launch({
+    executablePath: settings.browser,
+    // Without the background connections it would make on its own.
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-gpu', '--no-first-run',
+      ...(settings.unpaced ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : [])],
+  });
+  return { version: `Chromium ${browser.version()}`, open: (page, url, seconds, device, options) =>
+    open(browser, page, url, seconds, device, options), close: () => browser.close() };
+}
+
+const keys = { Space: 'Space', Enter: 'Enter', Tab: 'Tab', 'Shift+Tab': 'Shift+Tab' };
+
+async function open(browser, opened, url, seconds, device, { ready = true, init, javaScript = true } = {}) {
+  const context = await browser.newContext({
+    ...(device.phone
+      ? { viewport: device.viewport, deviceScaleFactor: device.scale, isMobile: true, hasTouch: true }
+      : { viewport: device.viewport }),
+    javaScriptEnabled: javaScript,
+  });
+  const page = await context.newPage();
+  page.on('request', (request) => {
+    (opened.loaded ? opened.afterload : opened.requests).push(request.url());
+  });
+  page.on('requestfailed', (request) => {
+    opened.refused.push(`${request.url()} ${request.failure().errorText}`);
+  });
+  // The browser's own questions: each answered "leave" (accepted), but
+  // "stay" (dismissed) while the page is being left by leave().
+  const asked = [];
+  let staying = false;
+  page.on('dialog', (dialog) => {
+    asked.push(dialog.type());
+    (staying ? dialog.dismiss() : dialog.accept()).catch(() => {});
+  });
+  page.on('pageerror', (error) => opened.errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      opened.errors.push(message.text());
+    }
+  });
+  // Playwright's clock runs the page's frames and timers on its own;
+  // without a second, the page has the real ones.
+  if (seconds !== null) {
+    await page.clock.setFixedTime(seconds * 1000);
+  }
+  await page.addInitScript(opened.preload);
+  if (init) {
+    await page.addInitScript(init);
+  }
+  await page.goto(url, { waitUntil: ready ? 'load' : 'commit' });
+  return {
+    // Chromium's own, for the checks that only its DevTools protocol can
+    // make.
+    page,
+    context,
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    inject: (source) => page.evaluate(source),
+    waitFor: (fn, arg) => page.waitForFunction(fn, arg, { timeout: 10000 }),
+    keys: (text) => page.keyboard.type(text),
+    fill: (line) => page.locator('#answer').fill(line),
+    press: (key) => page.keyboard.press(keys[key]),
+    tapSelector: (css) => (device.phone ? page.locator(css).tap() : page.locator(css).click()),
+    clickSelector: (css) => page.locator(css).click(),
+    tapAt: (x, y) => (device.phone ? page.touchscreen.tap(x, y) : page.mouse.click(x, y)),
+    wheel: async (x, y, dy) => {
+      await page.mouse.move(x, y);
+      await page.mouse.wheel(0, dy);
+    },
+    loaded: () => page.waitForLoadState('load'),
+    goto: (address) => page.goto(address),
+    reload: () => page.reload(),
+    url: () => page.url(),
+    asked: () => asked,
+    // Closes the page as a child would, the page's "leave?" handlers run,
+    // and answers "stay"; the questions asked so far, once one is asked
+    // or after 5 s.
+    leave: async () => {
+      const before = asked.length;
+      staying = true;
+      await page.close({ runBeforeUnload: true });
+      await page.waitForFunction(() => true);
+      for (let n = 0; n < 50 && asked.length === before; n++) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      if (page.isClosed()) {
+        throw new Error('the page closed without a question');
+      }
+      return asked;
+    },
+    setOffline: async (offline) => {
+      await context.setOffline(offline);
+      return true;
+    },
+    screenshot: (file) => page.screenshot({ path: file }),
+    close: () => context.close(),
+  };
+}

@@ -1,0 +1,168 @@
+// Firefox, driven by puppeteer-core over WebDriver BiDi: a browser a test
+// file, a fresh browser context a page, the page's clock fixed by a
+// script that runs before the page's own, a phone's width and touch
+// emulated. BiDi reports no request of a page opened from disk, and does
+// not name the requests refused.
+import puppeteer from 'puppeteer-core';
+
+export const name = 'firefox';
+
+export const can = {
+  phone: true, touch: true, requests: 'served', loadErrors: true, refused: false, offline: true,
+  typesTab: true, init: true, noScript: false, asks: true, held: true,
+};
+
+// Nowhere to reach but loopback: the remote settings, and every other
+// host through a proxy, at a closed loopback port; no update, report,
+// safe-browsing, captive-portal or connectivity check.
+const closed = '127.0.0.1:9';
+const prefs = {
+  'services.settings.server': `http://${closed}/v1`,
+  'network.proxy.type': 1,
+  'network.proxy.http': '127.0.0.1',
+  'network.proxy.http_port': 9,
+  'network.proxy.ssl': '127.0.0.1',
+  'network.proxy.ssl_port': 9,
+  'network.proxy.share_proxy_settings': true,
+  'network.proxy.allow_hijacking_localhost': false,
+  'network.captive-portal-service.enabled': false,
+  'network.connectivity-service.enabled': false,
+  'network.dns.disablePrefetch': true,
+  'network.prefetch-next': false,
+  'app.update.auto': false,
+  'app.update.enabled': false,
+  'browser.safebrowsing.malware.enabled': false,
+  'browser.safebrowsing.phishing.enabled': false,
+  'browser.safebrowsing.downloads.enabled': false,
+  'browser.search.update': false,
+  'datareporting.healthreport.uploadEnabled': false,
+  'datareporting.policy.dataSubmissionEnabled': false,
+  'toolkit.telemetry.enabled': false,
+  'extensions.update.enabled': false,
+  'extensions.getAddons.cache.enabled': false,
+  'media.gmp-manager.updateEnabled': false,
+  'messaging-system.rsexperimentloader.enabled': false,
+  'app.normandy.enabled': false,
+  'browser.ping-centre.telemetry': false,
+};
+
+export async function launch(settings) {
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: settings.browser,
+    headless: true,
+    // A frame rate of 0 paints as soon as a frame is ready; times to the
+    // microsecond.
+    extraPrefsFirefox: settings.unpaced
+      ? { ...prefs, 'layout.frame_rate': 0, 'privacy.reduceTimerPrecision': false } : prefs,
+    env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
+  });
+  return { version: `Firefox ${(await browser.version()).replace(/^firefox\//, '')}`,
+    open: (page, url, seconds, device, options) => open(browser, page, url, seconds, device, options),
+    close: () => browser.close() };
+}
+
+const keys = { Space: [' '], Enter: ['Enter'], Tab: ['Tab'], 'Shift+Tab': ['Shift', 'Tab'] };
+
+async function open(browser, opened, url, seconds, device, { ready = true, init, javaScript = true } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  // A data: address, such as the page's icon, asks nothing of anyone.
+  page.on('request', (request) => {
+    if (opened.requests && !request.url().startsWith('data:')) {
+      (opened.loaded ? opened.afterload : opened.requests).push(request.url());
+    }
+  });
+  // The browser's own questions: each answered "leave" (accepted), but
+  // "stay" (dismissed) while the page is being left by leave().
+  const asked = [];
+  let staying = false;
+  page.on('dialog', (dialog) => {
+    asked.push(dialog.type());
+    (staying ? dialog.dismiss() : dialog.accept()).catch(() => {});
+  });
+  page.on('pageerror', (error) => opened.errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      opened.errors.push(message.text());
+    }
+  });
+  await page.setViewport(device.phone
+    ? { ...device.viewport, deviceScaleFactor: device.scale, isMobile: true, hasTouch: true }
+    : device.viewport);
+  if (seconds !== null) {
+    await page.evaluateOnNewDocument((ms) => {
+      Date.now = () => ms;
+    }, seconds * 1000);
+  }
+  await page.evaluateOnNewDocument(opened.preload);
+  if (init) {
+    await page.evaluateOnNewDocument(init);
+  }
+  if (!javaScript) {
+    throw new Error('Firefox\'s WebDriver BiDi here cannot turn a page\'s script off');
+  }
+  if (ready) {
+    await page.goto(url);
+  } else {
+    // Returns once the page's response has begun.
+    page.goto(url).catch(() => {});
+    await page.waitForFunction(() => location.href !== 'about:blank', { timeout: 10000, polling: 100 });
+  }
+  return {
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    inject: (source) => page.evaluate(source),
+    waitFor: (fn, arg) => page.waitForFunction(fn, { timeout: 10000, polling: 'raf' }, arg),
+    keys: (text) => page.keyboard.type(text),
+    fill: (line) => page.$eval('#answer', (field, value) => {
+      field.value = value;
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    }, line),
+    press: async (key) => {
+      const [first, ...rest] = keys[key];
+      if (rest.length === 0) {
+        await page.keyboard.press(first);
+        return;
+      }
+      await page.keyboard.down(first);
+      await page.keyboard.press(rest[0]);
+      await page.keyboard.up(first);
+    },
+    tapSelector: async (css) => {
+      const element = await page.$(css);
+      await (device.phone ? element.tap() : element.click());
+    },
+    clickSelector: async (css) => (await page.$(css)).click(),
+    tapAt: (x, y) => (device.phone ? page.touchscreen.tap(x, y) : page.mouse.click(x, y)),
+    wheel: async (x, y, dy) => {
+      await page.mouse.move(x, y);
+      await page.mouse.wheel({ deltaY: dy });
+    },
+    loaded: () => page.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 }),
+    goto: (address) => page.goto(address),
+    reload: () => page.reload(),
+    url: () => page.evaluate(() => location.href),
+    asked: () => asked,
+    // Closes the page as a child would, the page's "leave?" handlers run,
+    // and answers "stay"; the questions asked so far, once one is asked
+    // or after 5 s.
+    leave: async () => {
+      const before = asked.length;
+      staying = true;
+      await page.close({ runBeforeUnload: true }).catch(() => {});
+      for (let n = 0; n < 50 && asked.length === before; n++) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      if (page.isClosed()) {
+        throw new Error('the page closed without a question');
+      }
+      return asked;
+    },
+    setOffline: async (offline) => {
+      await page.setOfflineMode(offline);
+      return true;
+    },
+    screenshot: (file) => page.screenshot({ path: file }),
+    close: () => context.close(),
+  };
+}

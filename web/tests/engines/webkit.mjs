@@ -1,0 +1,207 @@
+// WebKit: WebKitWebDriver and its MiniBrowser, driven by selenium-webdriver
+// over classic WebDriver, in the X display that the test runs under
+// (xvfb-run). Classic WebDriver has no script that runs before the
+// page's, so the page's clock is fixed by starting the driver, and with it
+// the browser, under libfaketime at the page's second with the monotonic
+// clock left real: one driver a page. It reports no request, no error and
+// no breach of the security policy while the page loads (the listeners
+// start once it has loaded), has no touch (a tap is a click), cannot cut
+// the network, and cannot make a window as narrow as a phone's.
+import { spawn } from 'node:child_process';
+import net from 'node:net';
+import path from 'node:path';
+
+import webdriver from 'selenium-webdriver';
+
+const { Builder, By, Key } = webdriver;
+
+export const name = 'webkit';
+
+export const can = {
+  phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
+  typesTab: false, init: false, noScript: false, asks: false, held: false,
+};
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+export async function launch(settings) {
+  // Selenium's own manager, which would look drivers up and download
+  // them, is never wanted: the driver is started here and reached at its
+  // address. Should anything call the manager, it fails at once.
+  process.env.SE_MANAGER_PATH = '/nonexistent/selenium-manager';
+  process.env.SE_OFFLINE = 'true';
+  const browser = settings.minibrowser ?? path.join(path.dirname(settings.browser), '..',
+    'lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser');
+  let version = 'WebKit';
+  return {
+    get version() { return version; },
+    open: async (page, url, seconds, device, options) => {
+      const opened = await open(settings, browser, page, url, seconds, device, options);
+      version = `WebKit ${opened.version}`;
+      return opened;
+    },
+    close: async () => {},
+  };
+}
+
+// The drivers running, each ended with the tests at the latest.
+const running = new Set();
+process.on('exit', () => {
+  for (const stop of running) {
+    stop();
+  }
+});
+
+const keys = { Space: [Key.SPACE], Enter: [Key.ENTER], Tab: [Key.TAB], 'Shift+Tab': [Key.SHIFT, Key.TAB] };
+
+async function open(settings, browser, opened, url, seconds, device, { ready = true } = {}) {
+  const port = await freePort();
+  const stamp = seconds === null ? null : new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
+  const command = stamp === null ? [settings.browser] : [settings.faketime, '-f', stamp, settings.browser];
+  const driverProcess = spawn(command[0], [...command.slice(1), `--port=${port}`], {
+    env: { ...process.env, TZ: 'UTC', FAKETIME_DONT_FAKE_MONOTONIC: '1' },
+    stdio: ['ignore', 'ignore', 'inherit'],
+    // A process group of its own, which ends with the page: faketime, the
+    // driver and the browser it starts.
+    detached: true,
+  });
+  const stop = () => {
+    running.delete(stop);
+    try {
+      process.kill(-driverProcess.pid, 'SIGTERM');
+    } catch {
+      // Already ended.
+    }
+  };
+  running.add(stop);
+  let ended = false;
+  driverProcess.on('exit', () => {
+    ended = true;
+  });
+  let driver;
+  try {
+    // A driver that cannot have its port ends at once; the browser must
+    // not be asked of another that holds it.
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    for (let tries = 0; ; tries++) {
+      if (ended) {
+        throw new Error(`WebKitWebDriver ended before it could be reached on port ${port}`);
+      }
+      try {
+        driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+          browserName: 'MiniBrowser',
+          // Not ready: back as soon as the page's response has begun.
+          pageLoadStrategy: ready ? 'normal' : 'none',
+          'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] },
+        }).build();
+        break;
+      } catch (error) {
+        if (tries === 50) {
+          throw error;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }
+    await driver.manage().window().setRect({ width: device.viewport.width, height: device.viewport.height });
+    await driver.get(url);
+    if (ready) {
+      await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    } else {
+      await driver.wait(() => driver.executeScript('return location.href !== "about:blank"'), 10000);
+    }
+  } catch (error) {
+    await driver?.quit().catch(() => {});
+    stop();
+    throw error;
+  }
+  const capabilities = await driver.getCapabilities();
+  const evaluate = async (fn, arg) => {
+    const result = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+      Promise.resolve().then(() => (${fn})(arguments[0])).then(
+        (value) => done({ value }), (error) => done({ error: String(error && error.stack || error) }));`, arg);
+    if (result && 'error' in result) {
+      throw new Error(result.error);
+    }
+    return result?.value;
+  };
+  const send = (...strokes) => driver.actions().sendKeys(...strokes).perform();
+  const errorsSeen = async () => {
+    opened.errors.push(...await driver.executeScript('return (window.brillowenErrors ?? []).splice(0)'));
+  };
+  return {
+    version: capabilities.get('browserVersion'),
+    evaluate,
+    inject: (source) => driver.executeScript(source),
+    waitFor: (fn, arg) => driver.wait(() => evaluate(fn, arg), 10000),
+    // A tab sent as a key moves the focus, here as in a browser: one in a
+    // line is put into the field by script, as a paste would.
+    keys: async (text) => {
+      const [first, ...rest] = text.split('\t');
+      if (first !== '') {
+        await send(first);
+      }
+      for (const piece of rest) {
+        await driver.executeScript(`const field = document.activeElement;
+          field.setRangeText('\\t', field.selectionStart, field.selectionEnd, 'end');
+          field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: '\\t' }));`);
+        if (piece !== '') {
+          await send(piece);
+        }
+      }
+    },
+    fill: (line) => driver.executeScript(`const field = document.getElementById('answer');
+        field.value = arguments[0]; field.dispatchEvent(new Event('input', { bubbles: true }));`, line),
+    press: async (key) => {
+      const [first, ...rest] = keys[key];
+      if (rest.length === 0) {
+        await send(first);
+        return;
+      }
+      await driver.actions().keyDown(first).sendKeys(rest[0]).keyUp(first).perform();
+    },
+    tapSelector: async (css) => (await driver.findElement(By.css(css))).click(),
+    clickSelector: async (css) => (await driver.findElement(By.css(css))).click(),
+    tapAt: (x, y) => driver.actions().move({ x: Math.round(x), y: Math.round(y) }).click().perform(),
+    wheel: (x, y, dy) => driver.actions().scroll(Math.round(x), Math.round(y), 0, dy).perform(),
+    loaded: async () => {
+      await driver.wait(() => driver.executeScript('return document.readyState === "complete"'), 10000);
+      await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    },
+    goto: async (address) => {
+      await driver.get(address);
+      await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    },
+    url: () => driver.getCurrentUrl(),
+    leave: null,
+    setOffline: async () => false,
+    screenshot: async (file) => {
+      const { writeFile } = await import('node:fs/promises');
+      await writeFile(file, await driver.takeScreenshot(), 'base64');
+    },
+    errorsSeen,
+    close: async () => {
+      try {
+        await errorsSeen().catch(() => {});
+        await driver.quit();
+      } finally {
+        stop();
+      }
+    },
+  };
+}
+
+// In the page once it has loaded: keeps its errors from then on.
+function afterload() {
+  window.brillowenErrors = [];
+  window.addEventListener('error', (event) => window.brillowenErrors.push(event.message));
+  window.addEventListener('unhandledrejection', (event) => window.brillowenErrors.push(String(event.reason)));
+}
