@@ -185,6 +185,8 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
     setOffline: async () => false,
     screenshot: async (file) => {
       const { writeFile } = await import('node:fs/promises');
+      // What the page last changed is on screen only once it is painted.
+      await evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
       await writeFile(file, await driver.takeScreenshot(), 'base64');
     },
     errorsSeen,
