@@ -201,7 +201,8 @@ async function measure(name) {
     }[name](),
     minibrowser: process.env.BRILLOWEN_WEBKIT_BROWSER ?? fs.readdirSync('/usr/lib')
       .map((dir) => `/usr/lib/${dir}/webkit2gtk-4.1/MiniBrowser`).find((file) => fs.existsSync(file)),
-    faketime: found('BRILLOWEN_FAKETIME', ['faketime']),
+    libfaketime: process.env.BRILLOWEN_LIBFAKETIME ?? fs.readdirSync('/usr/lib')
+      .map((dir) => `/usr/lib/${dir}/faketime/libfaketime.so.1`).find((file) => fs.existsSync(file)),
     // Frames as soon as they are ready, where the engine allows it, so
     // that a time is the work and not the wait for the screen's next
     // refresh.

@@ -12,6 +12,8 @@ import path from 'node:path';
 import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
+import { fakedtime } from './fakedtime.mjs';
+
 function setting(name) {
   const value = process.env[name];
   if (!value) {
@@ -64,7 +66,7 @@ export function browserAndServer() {
     started.browser = await engine.launch({
       browser: setting('BRILLOWEN_BROWSER'),
       minibrowser: process.env.BRILLOWEN_WEBKIT_BROWSER,
-      faketime: setting('BRILLOWEN_FAKETIME'),
+      libfaketime: setting('BRILLOWEN_LIBFAKETIME'),
     });
     started.server = await serve();
   });
@@ -399,10 +401,10 @@ export class Page {
   }
 }
 
-function run(command, args, input) {
+function run(command, args, input, environment = {}) {
   const ran = spawnSync(command, args, {
     input,
-    env: { ...process.env, TZ: 'UTC' },
+    env: { ...process.env, TZ: 'UTC', ...environment },
     maxBuffer: 1 << 28,
   });
   if (ran.error) {
@@ -421,8 +423,8 @@ export function bytes(lines) {
 // as its whole standard input, and its exit status.
 export function native(lines, seconds) {
   const stamp = new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
-  const ran = run(setting('BRILLOWEN_FAKETIME'), ['-f', stamp, setting('BRILLOWEN_NATIVE')],
-    bytes(lines));
+  const ran = run(setting('BRILLOWEN_NATIVE'), [], bytes(lines),
+    fakedtime(setting('BRILLOWEN_LIBFAKETIME'), stamp));
   return { output: ran.stdout.toString('utf8'), status: ran.status };
 }
 

@@ -8,10 +8,13 @@
 // start once it has loaded), has no touch (a tap is a click), cannot cut
 // the network, and cannot make a window as narrow as a phone's.
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 
 import webdriver from 'selenium-webdriver';
+
+import { fakedtime } from '../fakedtime.mjs';
 
 const { Builder, By, Key } = webdriver;
 
@@ -66,11 +69,11 @@ const keys = { Space: [Key.SPACE], Enter: [Key.ENTER], Tab: [Key.TAB], 'Shift+Ta
 async function open(settings, browser, opened, url, seconds, device, { ready = true } = {}) {
   const port = await freePort();
   const stamp = seconds === null ? null : new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
-  const command = stamp === null ? [settings.browser] : [settings.faketime, '-f', stamp, settings.browser];
-  const driverProcess = spawn(command[0], [...command.slice(1), `--port=${port}`], {
-    env: { ...process.env, TZ: 'UTC', FAKETIME_DONT_FAKE_MONOTONIC: '1' },
+  const clock = stamp === null ? {} : fakedtime(settings.libfaketime, stamp);
+  const driverProcess = spawn(settings.browser, [`--port=${port}`], {
+    env: { ...process.env, TZ: 'UTC', ...clock },
     stdio: ['ignore', 'ignore', 'inherit'],
-    // A process group of its own, which ends with the page: faketime, the
+    // A process group of its own, which ends with the page: the
     // driver and the browser it starts.
     detached: true,
   });
@@ -80,6 +83,12 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
       process.kill(-driverProcess.pid, 'SIGTERM');
     } catch {
       // Already ended.
+    }
+    // libfaketime in the driver keeps its clock for the browser in shared
+    // memory named by the driver's process ID, which a driver ended by a
+    // signal leaves behind.
+    for (const file of [`faketime_shm_${driverProcess.pid}`, `sem.faketime_sem_${driverProcess.pid}`]) {
+      fs.rmSync(path.join('/dev/shm', file), { force: true });
     }
   };
   running.add(stop);
