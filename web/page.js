@@ -289,6 +289,10 @@ var brillowenPage = (function () {
   });
 
   return {
+    // Told what the text shown next is, and where the game stands.
+    cue: function () {},
+    // Told what the next read waits for, and where the game stands.
+    awaits: function () {},
     // Shows bytes the drill printed.
     show: function (bytes) {
       var text = decoder.decode(bytes, {stream: true});
