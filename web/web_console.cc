@@ -17,6 +17,8 @@ void brillowen_complain(const char* text, std::size_t size);
 // stands: figures, seven of them, as brillowen::figures() orders them.
 void brillowen_cue(const char* kind, std::size_t size, const int* figures);
 void brillowen_awaits(const char* kind, std::size_t size, const int* figures);
+// The second to seed the drill with.
+std::uint32_t brillowen_seed();
 }
 
 namespace brillowen {
@@ -37,6 +39,8 @@ Read WebConsole::read(std::span<char> line) {
 }
 
 void WebConsole::complain(std::string_view text) { brillowen_complain(text.data(), text.size()); }
+
+std::uint32_t pageseed() { return brillowen_seed(); }
 
 std::array<int, 7> figures(const Standing& where) {
   return {where.level, where.question, where.questions, where.right,

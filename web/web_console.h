@@ -5,6 +5,7 @@
 #define BRILLOWEN_WEB_WEB_CONSOLE_H_
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ class WebConsole final : public Console {
  private:
   std::string pending_;
 };
+
+// The second the page's drill is seeded with: that of the run the tab
+// keeps, which the page then plays again, else the current one, which
+// starts a new run.
+std::uint32_t pageseed();
 
 // A standing's figures in the order the page names them: level, question,
 // questions, right, asked, wins, dadwins.

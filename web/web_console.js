@@ -15,6 +15,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  brillowen_seed: function () {
+    return brillowenPage.seed();
+  },
+
   brillowen_complain: function (text, size) {
     console.error(UTF8ToString(text, size));
   },

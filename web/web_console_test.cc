@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ void brillowen_cue(const char* kind, std::size_t size, const int* figures) {
 void brillowen_awaits(const char* kind, std::size_t size, const int* figures) {
   tell("awaits", kind, size, figures);
 }
+
+std::uint32_t brillowen_seed() { return 0; }
 
 std::size_t brillowen_read(char* line, std::size_t room) {
   const std::size_t end = sent.find('\n', taken);

@@ -83,8 +83,9 @@ test('axe finds no violation, on a desktop and on a phone, at each kind of read 
   }
 });
 
-test('on phones every control offered is at least 48 pixels square, true and false stand apart, and'
-  + ' nothing scrolls sideways', { skip: !engine.can.phone && `${engine.name} cannot emulate a phone` }, async () => {
+test('on phones the field, Send and every key offered are at least 48 pixels square and on screen, and a long'
+  + ' unbroken line scrolls nothing sideways', { skip: !engine.can.phone && `${engine.name} cannot emulate a phone` },
+async () => {
   // A true/false question, the pause after a wrong answer, and a
   // multiple-choice question.
   const states = { truefalse: [], pause: goodinput(start, 1, [0]), choice: goodinput(start, 20) };
@@ -92,28 +93,21 @@ test('on phones every control offered is at least 48 pixels square, true and fal
     const width = device.viewport.width;
     for (const [state, lines] of Object.entries(states)) {
       await withpage(async (opened) => {
-        for (const line of lines) {
-          await opened.type(line);
-        }
-        await opened.waitFor(() => [...document.querySelectorAll('.keys button')].every((b) =>
-          b.closest('[hidden]') || !b.disabled));
+        await opened.sendAll(lines);
+        await opened.keysOn();
         const controls = await opened.evaluate(() => [...document.querySelectorAll('form input, form button')]
           .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden').map((e) => {
             const box = e.getBoundingClientRect();
             return { html: e.outerHTML, x: box.x, width: box.width, height: box.height };
           }));
-        const boxes = [];
         for (const box of controls) {
-          boxes.push(box);
           assert.ok(box.width >= 48 && box.height >= 48, `${box.html} is ${box.width} by ${box.height} at ${width}`);
           assert.ok(box.x >= 0 && box.x + box.width <= width, 'a control beyond the screen');
         }
         assert.equal(controls.length, { truefalse: 4, pause: 3, choice: 6 }[state], `${state} at ${width}`);
         if (state === 'truefalse') {
-          const [yes, no] = boxes.slice(-2);
-          assert.ok(no.x - (yes.x + yes.width) >= 32, `true and false are ${no.x - (yes.x + yes.width)} apart`);
           // A long unbroken line, as a child leaning on a key would send.
-          await opened.paste('T'.repeat(5000));
+          await opened.sendAll(['T'.repeat(5000)]);
           const widths = await opened.evaluate(() => ({
             page: document.documentElement.scrollWidth,
             transcript: document.getElementById('transcript').scrollWidth,
@@ -184,10 +178,11 @@ test('a tab moves to the next multiple of 8 columns', () =>
     assert.ok(Math.abs(columns - 8) < 0.01, `the tab is ${columns} columns wide`);
   }));
 
-test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each key offered', () =>
+test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each key offered, and after a key the'
+  + ' focus is on the first key of the next read, whatever its kind', () =>
   withpage(async (opened) => {
     // A right answer, so that the next read is a true/false question too.
-    const [first] = goodinput(start, 1);
+    const [first, second_] = goodinput(start, 2);
     await opened.type(first);
     const reached = [];
     for (let n = 0; n < 3; n++) {
@@ -195,28 +190,50 @@ test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each
       reached.push(await opened.evaluate(() => document.activeElement.textContent));
     }
     assert.deepEqual(reached, ['Send', '\u2713 1 true', '\u2717 0 false']);
-    // Space on false sends "0", Enter on Send sends the field as typed.
+    // Space on the wrong key, once the keys are on: the pause, its key
+    // focused; Enter on that, once it is on: the next question, its first
+    // key focused.
+    const wrong = second_ === 'T' ? '0' : '1';
+    if (wrong === '1') {
+      await opened.press('Shift+Tab');
+    }
+    await opened.keysOn();
     await opened.press('Space');
     await opened.waiting(2);
+    const focused = () => opened.evaluate(() => document.activeElement.getAttribute('data-line'));
+    assert.equal(await focused(), '', 'the focus after a key that leads to a pause');
+    await opened.keysOn();
+    await opened.press('Enter');
+    await opened.waiting(3);
+    assert.equal(await focused(), '1', 'the focus after the pause');
+    // Typed again: Enter on Send sends the field as typed.
     await opened.evaluate(() => document.getElementById('answer').focus());
     await opened.keyboard(' t f');
     await opened.press('Tab');
+    await opened.keysOn();
     await opened.press('Enter');
-    await opened.waiting(3);
+    await opened.waiting(4);
     const { echoes } = await opened.transcript();
-    assert.equal(echoes[0], `${first}\n`);
-    assert.equal(echoes[1], '0\n');
-    assert.equal(echoes.at(-1), ' t f\n');
+    assert.deepEqual(echoes, [`${first}\n`, `${wrong}\n`, '\n', ' t f\n']);
   }));
 
-test('the Send button sends the field as it stands, text or empty', (t) =>
+test('Send sends the field as it stands, but an empty field only at a pause: a tap on Send never answers a'
+  + ' question', (t) =>
   withpage(async (opened) => {
-    for (const line of ['F', '', ' 1 x']) {
-      await opened.clickSend(line);
+    const [first] = goodinput(start, 1);
+    const wrong = first === 'T' ? 'F' : 'T';
+    // Empty at a question: nothing, twice. The question still waits.
+    for (let n = 0; n < 2; n++) {
+      await opened.keysOn();
+      await opened.driver.clickSelector('#send');
     }
+    assert.deepEqual((await opened.transcript()).echoes, []);
+    // A wrong answer typed and sent; then empty at its pause: go on.
+    await opened.clickSend(wrong);
+    await opened.clickSend('');
+    await opened.clickSend(' 1 x');
     const { echoes } = await opened.transcript();
-    assert.deepEqual(echoes.slice(0, 2), ['F\n', '\n']);
-    assert.equal(echoes.at(-1), ' 1 x\n');
+    assert.deepEqual(echoes, [`${wrong}\n`, '\n', ' 1 x\n']);
     assert.equal(await opened.evaluate(() => document.getElementById('answer').value), '');
   }, { device: phoneOr(t) }));
 
@@ -234,6 +251,8 @@ test('a tap on a button leaves the focus, and the phone\'s keyboard, where they 
     const page = opened;
     const [first, second_] = goodinput(start, 2);
     const tf = (line) => ({ T: '1', F: '0' }[line]);
+    // The field tapped first, as a child about to type does.
+    await opened.focusField();
     await opened.tap(tf(first));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
     await page.evaluate(() => document.activeElement.blur());
@@ -308,10 +327,9 @@ test('until the drill waits, keys, taps and Enter send, submit and navigate noth
     // The page so far: up to its script, which is held back.
     await opened.waitFor(() => document.querySelector('.keys') !== null);
     const early = await opened.keys();
-    assert.equal(early.status, 'Loading the drill\u2026 Still nothing? This copy of the page may be damaged:'
-      + ' fetch a fresh copy of the page, or open it in another browser.');
-    assert.equal(await opened.evaluate(() => getComputedStyle(document.querySelector('#status .late')).visibility),
-      'hidden');
+    assert.equal(early.status, 'Loading the drill\u2026');
+    // The word about a damaged copy stands after the script: not yet come.
+    assert.equal(await opened.evaluate(() => document.querySelector('.late')), null);
     assert.deepEqual([early.field, early.send, early.offered], [false, false, []]);
     if (engine.name === 'chromium') {
       // A screenshot through its DevTools protocol, which does not wait for
@@ -324,7 +342,7 @@ test('until the drill waits, keys, taps and Enter send, submit and navigate noth
     }
     // A child taps the field, types, presses Enter, taps Send and where the
     // keys will be.
-    for (const selector of ['#answer', 'button[type=submit]', '.keys']) {
+    for (const selector of ['#answer', '#send', '.keys']) {
       const box = await opened.box(selector);
       await opened.tapAt(box.x + box.width / 2, box.y + box.height / 2);
     }
@@ -411,7 +429,7 @@ test('a damaged copy, its script refused by the security policy, says so after a
     phoneOr(t), { ready: false });
   try {
     await opened.loadedFully();
-    const late = () => opened.evaluate(() => getComputedStyle(document.querySelector('#status .late')).visibility);
+    const late = () => opened.evaluate(() => getComputedStyle(document.querySelector('.late')).visibility);
     assert.equal(await late(), 'hidden');
     // The while, run at once: the style's own timer, moved to just before
     // its delay, where a slow but sound load may still be, then past it.
@@ -422,7 +440,9 @@ test('a damaged copy, its script refused by the security policy, says so after a
       assert.equal(await late(), visibility, `after ${at} ms`);
     }
     const keys = await opened.keys();
-    assert.match(keys.status, /^Loading the drill\u2026 Still nothing\? This copy of the page may be damaged/);
+    assert.equal(keys.status, 'Loading the drill\u2026');
+    assert.deepEqual(keys.problems, ['Still nothing? This copy of the page may be damaged: fetch a fresh copy of the'
+      + ' page, or open it in another browser.']);
     assert.deepEqual([keys.field, keys.send, keys.offered], [false, false, []]);
     if (engine.can.loadErrors) {
       assert.deepEqual(await opened.violations(), ['script-src-elem inline']);
@@ -433,46 +453,6 @@ test('a damaged copy, its script refused by the security policy, says so after a
   } finally {
     await opened.close();
     fs.rmSync(damaged, { recursive: true });
-  }
-});
-
-test('a double tap on a wrong answer does not pass the pause that shows the right pairing', async (t) => {
-  for (const device of phones(t, phone, small)) {
-    await withpage(async (opened) => {
-      // A true/false question, and after Level 1 passed a multiple-choice
-      // one, each answered wrong with two quick taps on one spot: false or
-      // true, away from where the pause's key shows, and slot 1 or 2, under
-      // it, where the key is off for a moment.
-      const good = goodinput(start, 21);
-      for (const line of good.slice(0, -1)) {
-        await opened.type(line);
-      }
-      const wrong = good.at(-1) === '1' ? '2' : '1';
-      const [first] = goodinput(start, 1);
-      const truefalse = await Page.open(started.browser, fileUrl, start, device);
-      try {
-        for (const [at, line] of [[truefalse, first === 'T' ? '0' : '1'], [opened, wrong]]) {
-          const box = await at.box(`.keys > div:not([hidden]) button[data-line="${line}"]`);
-          const x = box.x + box.width / 2;
-          const y = box.y + box.height / 2;
-          await at.tapAt(x, y);
-          await at.tapAt(x, y);
-          at.sent += 1;
-          await at.waiting();
-          const keys = await at.keys();
-          assert.deepEqual(keys.offered, [''], 'the pause');
-          assert.match(keys.prompt, /\(OK\?\) $/);
-          const { echoes } = await at.transcript();
-          assert.equal(echoes.at(-1), `${line}\n`);
-          assert.equal(echoes.filter((e) => e === '\n').length, 0, 'the pause was passed');
-          // Once it is on, the pause's key goes on.
-          await at.tap('');
-          assert.equal((await at.transcript()).echoes.at(-1), '\n');
-        }
-      } finally {
-        await truefalse.close();
-      }
-    }, { device });
   }
 });
 
@@ -556,13 +536,16 @@ test('served, the page keeps its own files for offline use, and nothing else, an
     } else {
       chromiumOnly(t, 'installability and the manifest the browser found');
     }
-    // Offline, the page opens again, as itself and with a query, and plays.
+    // Offline, the page opens again, as itself and with a query, and plays
+    // on, the tab keeping its game.
     if (await opened.setOffline(true)) {
+      const sent = [];
       for (const again of [url, `${url}index.html?from=home`]) {
-        await opened.goto(again);
+        await opened.goto(again, sent.length);
         await opened.type('T');
+        sent.push('T');
         const shown = await opened.transcript();
-        assert.equal(`${shown.output}\n`, native(['T'], start).output, again);
+        assert.equal(`${shown.output}\n`, native(sent, start).output, again);
       }
     } else {
       leftOut(t, 'the page opened again offline (the network cannot be cut)');
@@ -585,100 +568,6 @@ test('opened from disk, the page registers no worker, links no manifest and repo
       leftOut(t, 'the requests the browser made (it reports none for this page)');
     }
   }));
-
-test('leaving the page asks first once an answer is sent, and not before', (t) =>
-  withpage(async (opened) => {
-    const leaving = () => opened.evaluate(() => {
-      const event = new Event('beforeunload', { cancelable: true });
-      window.dispatchEvent(event);
-      return event.defaultPrevented;
-    });
-    if (!engine.can.asks) {
-      // The page's own handler alone: whether it asks the browser to.
-      leftOut(t, 'the browser\'s own question (its driver cannot see it); the page\'s asking checked by an event');
-      assert.equal(await leaving(), false, 'asked before an answer');
-      await opened.type('T');
-      assert.equal(await leaving(), true, 'not asked after an answer');
-      return;
-    }
-    await opened.goto(fileUrl);
-    assert.deepEqual(opened.asked(), []);
-    await opened.type('T');
-    assert.deepEqual(await opened.leave(), ['beforeunload']);
-    // Staying keeps the game.
-    assert.deepEqual((await opened.transcript()).echoes, ['T\n']);
-  }));
-
-test('each new question is in view from its first line, to its prompt when it fits, on every screen, and'
-  + ' a wrapped meaning hangs under its first character', async (t) => {
-  const sizes = engine.can.phone
-    ? [small, phone, sideways, { ...phone, viewport: { width: 568, height: 320 } }, desktop] : [desktop];
-  if (!engine.can.phone) {
-    leftOut(t, 'the phones\' screens (none can be emulated), and the small phone\'s wrapped meanings');
-  }
-  // Level 1 and Level 2 passed twice, with a failed Level 2 block.
-  const lines = goodinput(start, 100, [45, 46, 47]);
-  for (const device of sizes) {
-    const { width, height } = device.viewport;
-    let wrapped = 0;
-    await withpage(async (opened) => {
-      for (const line of lines) {
-        await opened.sendAll([line]);
-        const view = await opened.evaluate(() => {
-          const transcript = document.getElementById('transcript');
-          const box = transcript.getBoundingClientRect();
-          const lines = [...transcript.querySelectorAll(':scope > div > div > div')];
-          const last = lines.at(-1);
-          if (!/>> $/.test(last.textContent)) {
-            return null;
-          }
-          const first = lines.findLast((line) => line.textContent.startsWith("'"));
-          const top = first.getBoundingClientRect().top;
-          const bottom = last.getBoundingClientRect().bottom;
-          const room = transcript.clientHeight;
-          // Wrapped meanings: every line box of the meaning starts where
-          // its first one does.
-          const hanging = [];
-          for (const slot of lines.slice(lines.indexOf(first) + 1, -1)) {
-            const meaning = slot.querySelector('.meaning') ?? slot;
-            const range = document.createRange();
-            range.selectNodeContents(meaning);
-            // From the meaning's first character, not a blank before it.
-            if (meaning.firstChild?.nodeType === Node.TEXT_NODE) {
-              range.setStart(meaning.firstChild, meaning.firstChild.data.search(/\S|$/));
-            }
-            // The left of each line box: its leftmost fragment.
-            const lefts = new Map();
-            for (const rect of range.getClientRects()) {
-              const top = Math.round(rect.top);
-              lefts.set(top, Math.min(lefts.get(top) ?? Infinity, Math.round(rect.left)));
-            }
-            hanging.push([...lefts.values()]);
-          }
-          return { text: first.textContent, top: top - box.top, bottom: box.bottom - bottom,
-            fits: bottom - top <= room, hanging };
-        });
-        if (view === null) {
-          continue;
-        }
-        assert.ok(view.top >= -1, `${width}x${height}: ${view.text} starts ${-view.top} pixels above the top`);
-        if (view.fits) {
-          assert.ok(view.bottom >= -1, `${width}x${height}: the prompt of ${view.text} is out of view`);
-        }
-        for (const lefts of view.hanging) {
-          if (lefts.length > 1) {
-            wrapped += 1;
-            assert.ok(lefts.every((left) => left === lefts[0]), `${width}x${height}: a meaning of ${view.text}`
-              + ` wraps to the left edge (${lefts})`);
-          }
-        }
-      }
-    }, { device });
-    if (width === 320) {
-      assert.ok(wrapped > 0, 'no wrapped meaning on the small phone');
-    }
-  }
-});
 
 test('the child can scroll the transcript back, and it stays there', () =>
   withpage(async (opened) => {

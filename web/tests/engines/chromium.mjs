@@ -9,7 +9,7 @@ export const name = 'chromium';
 // What the engine's client can tell and do; see support.mjs.
 export const can = {
   phone: true, touch: true, requests: 'all', loadErrors: true, refused: true, offline: true,
-  typesTab: true, init: true, noScript: true, asks: true, held: true,
+  typesTab: true, init: true, noScript: true, asks: true, held: true, throttle: true, coarse: true,
 };
 
 export async function launch(settings) {
@@ -85,6 +85,14 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
     loaded: () => page.waitForLoadState('load'),
     goto: (address) => page.goto(address),
     reload: () => page.reload(),
+    back: () => page.goBack(),
+    resize: (viewport) => page.setViewportSize(viewport),
+    // Runs the page's main thread rate times slower, or at its own speed
+    // again with 1.
+    throttle: async (rate) => {
+      const devtools = await context.newCDPSession(page);
+      await devtools.send('Emulation.setCPUThrottlingRate', { rate });
+    },
     url: () => page.url(),
     asked: () => asked,
     // Closes the page as a child would, the page's "leave?" handlers run,

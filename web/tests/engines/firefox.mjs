@@ -9,7 +9,7 @@ export const name = 'firefox';
 
 export const can = {
   phone: true, touch: true, requests: 'served', loadErrors: true, refused: false, offline: true,
-  typesTab: true, init: true, noScript: false, asks: true, held: true,
+  typesTab: true, init: true, noScript: false, asks: true, held: true, throttle: false, coarse: false,
 };
 
 // Nowhere to reach but loopback: the remote settings, and every other
@@ -141,6 +141,11 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
     loaded: () => page.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 }),
     goto: (address) => page.goto(address),
     reload: () => page.reload(),
+    // A page that Back brings from the browser's cache fires no load that
+    // puppeteer waits for: the caller waits for the page itself.
+    back: () => page.evaluate(() => history.back()),
+    resize: (viewport) => page.setViewport(device.phone
+      ? { ...viewport, deviceScaleFactor: device.scale, isMobile: true, hasTouch: true } : viewport),
     url: () => page.evaluate(() => location.href),
     asked: () => asked,
     // Closes the page as a child would, the page's "leave?" handlers run,

@@ -22,7 +22,7 @@ export const name = 'webkit';
 
 export const can = {
   phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
-  typesTab: false, init: false, noScript: false, asks: false, held: false,
+  typesTab: false, init: false, noScript: false, asks: false, held: false, throttle: false, coarse: false,
 };
 
 function freePort() {
@@ -189,6 +189,15 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
       await driver.get(address);
       await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
     },
+    reload: async () => {
+      await driver.navigate().refresh();
+      await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    },
+    back: async () => {
+      await driver.navigate().back();
+      await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    },
+    resize: (viewport) => driver.manage().window().setRect(viewport),
     url: () => driver.getCurrentUrl(),
     leave: null,
     setOffline: async () => false,
