@@ -466,8 +466,15 @@ var brillowenPage = (function () {
       event.returnValue = '';
     }
   });
-  // A new size or a turned screen brings the read at hand into view again.
+  // A new size or a turned screen brings the read at hand into view again;
+  // a resize that leaves the size as it was leaves the transcript alone,
+  // scrolled back or not.
+  var size = [innerWidth, innerHeight];
   window.addEventListener('resize', function () {
+    if (size[0] === innerWidth && size[1] === innerHeight) {
+      return;
+    }
+    size = [innerWidth, innerHeight];
     if (reading !== null) {
       reveal();
     }

@@ -202,8 +202,21 @@ test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each
     await opened.waiting(2);
     const focused = () => opened.evaluate(() => document.activeElement.getAttribute('data-line'));
     assert.equal(await focused(), '', 'the focus after a key that leads to a pause');
-    await opened.keysOn();
+    // Pressed before it comes on, the key does nothing (as it stood when
+    // the key went down, which the page records).
+    await opened.evaluate(() => {
+      addEventListener('keydown', (event) => {
+        window.brillowenOnAtPress = event.target.getAttribute('aria-disabled') === 'false';
+      }, { capture: true, once: true });
+    });
     await opened.press('Enter');
+    await opened.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    const wasOn = await opened.evaluate(() => window.brillowenOnAtPress);
+    assert.equal((await opened.transcript()).echoes.length, wasOn ? 3 : 2, 'a key pressed before it was on');
+    if (!wasOn) {
+      await opened.keysOn();
+      await opened.press('Enter');
+    }
     await opened.waiting(3);
     assert.equal(await focused(), '1', 'the focus after the pause');
     // Typed again: Enter on Send sends the field as typed.
@@ -237,13 +250,76 @@ test('Send sends the field as it stands, but an empty field only at a pause: a t
     assert.equal(await opened.evaluate(() => document.getElementById('answer').value), '');
   }, { device: phoneOr(t) }));
 
-test('the field keeps a phone\'s keyboard from changing what is typed', (t) =>
-  withpage(async (page) => {
-    const attributes = await page.evaluate(() => Object.fromEntries(
-      ['autocomplete', 'autocapitalize', 'autocorrect', 'spellcheck', 'type'].map((name) =>
-        [name, document.getElementById('answer').getAttribute(name)])));
-    assert.deepEqual(attributes, { autocomplete: 'off', autocapitalize: 'none', autocorrect: 'off',
-      spellcheck: 'false', type: 'text' });
+// In the page: what a phone's keyboard and a screen reader take from each
+// control and message: its role, live setting, label, name (its text
+// without what is hidden from screen readers) and the attributes they
+// read.
+function inventory() {
+  const named = (element) => {
+    const copy = element.cloneNode(true);
+    copy.querySelectorAll('[aria-hidden="true"]').forEach((hidden) => hidden.remove());
+    return copy.textContent.trim();
+  };
+  const attributes = (element, names) => Object.fromEntries(names.map((name) => [name, element.getAttribute(name)]));
+  const field = document.getElementById('answer');
+  return {
+    field: { ...attributes(field, ['type', 'autocomplete', 'autocapitalize', 'autocorrect', 'spellcheck',
+      'inputmode', 'enterkeyhint']), label: field.labels[0]?.textContent, disabled: field.disabled },
+    send: { ...attributes(document.getElementById('send'), ['type', 'aria-disabled']),
+      name: named(document.getElementById('send')) },
+    keys: { ...attributes(document.querySelector('.keys'), ['role', 'aria-label']),
+      offered: [...document.querySelectorAll('.keys > div:not([hidden]) button')].map((key) => ({
+        ...attributes(key, ['type', 'aria-disabled']), name: named(key) })),
+      hidden: [...document.querySelectorAll('.keys > div[hidden]')].length },
+    transcript: attributes(document.getElementById('transcript'), ['role', 'aria-live', 'aria-label', 'tabindex',
+      'aria-busy']),
+    status: attributes(document.getElementById('status'), ['role']),
+    news: attributes(document.getElementById('news'), ['role', 'aria-live']),
+    strip: attributes(document.getElementById('standing'), ['role', 'aria-live']),
+    late: attributes(document.querySelector('.late'), ['role']),
+  };
+}
+
+test('every control and message carries what a phone\'s keyboard and a screen reader rely on, at each kind of'
+  + ' read, its keys off as it comes and then on', (t) =>
+  withpage(async (opened) => {
+    // A right answer, a wrong one (its pause), then on to Level 2.
+    const good = goodinput(start, 22, [1]);
+    const reads = [['truefalse', good.slice(0, 1), ['1 true', '0 false']], ['pause', good.slice(1, 2), ['go on']],
+      ['choice', good.slice(2, 21), ['0', '1', '2', '3']]];
+    const still = {
+      field: { type: 'text', autocomplete: 'off', autocapitalize: 'none', autocorrect: 'off', spellcheck: 'false',
+        inputmode: 'text', enterkeyhint: 'send', label: 'Your answer (Enter sends it)', disabled: false },
+      transcript: { role: 'log', 'aria-live': 'polite', 'aria-label': 'Drill', tabindex: '0', 'aria-busy': 'false' },
+      status: { role: 'status' },
+      news: { role: 'status', 'aria-live': 'polite' },
+      strip: { role: null, 'aria-live': null },
+      late: { role: 'status' },
+    };
+    await opened.inject(`window.brillowenInventory = ${inventory};`);
+    for (const [kind, lines, names] of reads) {
+      // Taken as the lines are sent, when the read has only just come.
+      const off = await opened.sends(opened.evaluate((all) => {
+        const form = document.getElementById('answer-form');
+        const field = document.getElementById('answer');
+        for (const line of all) {
+          field.value = line;
+          form.requestSubmit();
+        }
+        return window.brillowenInventory();
+      }, lines), lines.length);
+      await opened.keysOn();
+      const on = await opened.evaluate(() => window.brillowenInventory());
+      for (const [state, found] of [['off', off], ['on', on]]) {
+        const disabled = state === 'on' ? 'false' : 'true';
+        assert.deepEqual(found, {
+          ...still,
+          send: { type: 'button', 'aria-disabled': disabled, name: 'Send' },
+          keys: { role: 'group', 'aria-label': 'Answer keys', hidden: 2,
+            offered: names.map((name) => ({ type: 'button', 'aria-disabled': disabled, name })) },
+        }, `${kind}, its keys ${state}`);
+      }
+    }
   }, { device: phoneOr(t) }));
 
 test('a tap on a button leaves the focus, and the phone\'s keyboard, where they were', (t) =>

@@ -207,10 +207,13 @@ export class Page {
     }
   }
 
+  // Waits for action, which sends count lines, and then for the drill;
+  // returns what action gave.
   async sends(action, count = 1) {
     this.sent += count;
-    await action;
+    const done = await action;
     await this.waiting();
+    return done;
   }
 
   // Types text into the focused field, as a child at a keyboard would,
