@@ -9,7 +9,6 @@
 // the network, and cannot make a window as narrow as a phone's.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
 
 import webdriver from 'selenium-webdriver';
@@ -24,17 +23,6 @@ export const can = {
   phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
   typesTab: false, init: false, noScript: false, asks: false, held: false,
 };
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
 
 export async function launch(settings) {
   // Selenium's own manager, which would look drivers up and download
@@ -66,11 +54,34 @@ process.on('exit', () => {
 
 const keys = { Space: [Key.SPACE], Enter: [Key.ENTER], Tab: [Key.TAB], 'Shift+Tab': [Key.SHIFT, Key.TAB] };
 
-async function open(settings, browser, opened, url, seconds, device, { ready = true } = {}) {
-  const port = await freePort();
-  const stamp = seconds === null ? null : new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
-  const clock = stamp === null ? {} : fakedtime(settings.libfaketime, stamp);
-  const driverProcess = spawn(settings.browser, [`--port=${port}`], {
+// The port at which process pid listens on 127.0.0.1, from Linux's table
+// of TCP sockets and the process's open files; null while it does not.
+function listening(pid) {
+  const files = new Set();
+  try {
+    for (const fd of fs.readdirSync(`/proc/${pid}/fd`)) {
+      files.add(fs.readlinkSync(`/proc/${pid}/fd/${fd}`));
+    }
+  } catch {
+    // Ended, or a file closed while they were read: looked at again.
+    return null;
+  }
+  for (const line of fs.readFileSync('/proc/net/tcp', 'utf8').split('\n')) {
+    const fields = line.trim().split(/\s+/);
+    const [address, port] = fields[1]?.split(':') ?? [];
+    if (address === '0100007F' && fields[3] === '0A' && files.has(`socket:[${fields[9]}]`)) {
+      return parseInt(port, 16);
+    }
+  }
+  return null;
+}
+
+// Starts the driver, its clock set by clock; { port, stop }. It listens
+// at a port the system gives it, found once it listens: a port found free
+// beforehand could be taken by another program (another run's driver
+// among them) before the driver had it.
+async function start(settings, clock) {
+  const driverProcess = spawn(settings.browser, ['--host=127.0.0.1', '--port=0'], {
     env: { ...process.env, TZ: 'UTC', ...clock },
     stdio: ['ignore', 'ignore', 'inherit'],
     // A process group of its own, which ends with the page: the
@@ -96,30 +107,30 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
   driverProcess.on('exit', () => {
     ended = true;
   });
+  for (;;) {
+    const port = listening(driverProcess.pid);
+    if (port !== null) {
+      return { port, stop };
+    }
+    if (ended) {
+      stop();
+      throw new Error('WebKitWebDriver ended before it listened');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+async function open(settings, browser, opened, url, seconds, device, { ready = true } = {}) {
+  const stamp = seconds === null ? null : new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
+  const { port, stop } = await start(settings, stamp === null ? {} : fakedtime(settings.libfaketime, stamp));
   let driver;
   try {
-    // A driver that cannot have its port ends at once; the browser must
-    // not be asked of another that holds it.
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    for (let tries = 0; ; tries++) {
-      if (ended) {
-        throw new Error(`WebKitWebDriver ended before it could be reached on port ${port}`);
-      }
-      try {
-        driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
-          browserName: 'MiniBrowser',
-          // Not ready: back as soon as the page's response has begun.
-          pageLoadStrategy: ready ? 'normal' : 'none',
-          'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] },
-        }).build();
-        break;
-      } catch (error) {
-        if (tries === 50) {
-          throw error;
-        }
-        await new Promise((resolve) => setTimeout(resolve, 100));
-      }
-    }
+    driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+      browserName: 'MiniBrowser',
+      // Not ready: back as soon as the page's response has begun.
+      pageLoadStrategy: ready ? 'normal' : 'none',
+      'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] },
+    }).build();
     await driver.manage().window().setRect({ width: device.viewport.width, height: device.viewport.height });
     await driver.get(url);
     if (ready) {
