@@ -127,16 +127,16 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
   try {
     driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
       browserName: 'MiniBrowser',
-      // Not ready: back as soon as the page's response has begun.
-      pageLoadStrategy: ready ? 'normal' : 'none',
+      // Not ready: back once the page's document is parsed. A script sent
+      // to the page sooner may go to the document being left, and be lost
+      // with it ("Callback was not called before the unload event").
+      pageLoadStrategy: ready ? 'normal' : 'eager',
       'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] },
     }).build();
     await driver.manage().window().setRect({ width: device.viewport.width, height: device.viewport.height });
     await driver.get(url);
     if (ready) {
       await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
-    } else {
-      await driver.wait(() => driver.executeScript('return location.href !== "about:blank"'), 10000);
     }
   } catch (error) {
     await driver?.quit().catch(() => {});
