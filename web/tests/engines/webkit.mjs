@@ -153,6 +153,9 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
     }
     return result?.value;
   };
+  // Waits until the page's last change is painted.
+  const painted = () => evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const send = (...strokes) => driver.actions().sendKeys(...strokes).perform();
   const errorsSeen = async () => {
     opened.errors.push(...await driver.executeScript('return (window.brillowenErrors ?? []).splice(0)'));
@@ -191,7 +194,12 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
     tapSelector: async (css) => (await driver.findElement(By.css(css))).click(),
     clickSelector: async (css) => (await driver.findElement(By.css(css))).click(),
     tapAt: (x, y) => driver.actions().move({ x: Math.round(x), y: Math.round(y) }).click().perform(),
-    wheel: (x, y, dy) => driver.actions().scroll(Math.round(x), Math.round(y), 0, dy).perform(),
+    // Once the page's last change is painted: a wheel turned sooner is
+    // lost, scrolling nothing.
+    wheel: async (x, y, dy) => {
+      await painted();
+      await driver.actions().scroll(Math.round(x), Math.round(y), 0, dy).perform();
+    },
     loaded: async () => {
       await driver.wait(() => driver.executeScript('return document.readyState === "complete"'), 10000);
       await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
@@ -206,7 +214,7 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
     screenshot: async (file) => {
       const { writeFile } = await import('node:fs/promises');
       // What the page last changed is on screen only once it is painted.
-      await evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      await painted();
       await writeFile(file, await driver.takeScreenshot(), 'base64');
     },
     errorsSeen,
