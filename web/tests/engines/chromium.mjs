@@ -97,15 +97,15 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
     asked: () => asked,
     // Closes the page as a child would, the page's "leave?" handlers run,
     // and answers "stay"; the questions asked so far, once one is asked
-    // or after 5 s.
+    // or the page has closed without one.
     leave: async () => {
-      const before = asked.length;
       staying = true;
+      const asking = new Promise((resolve) => {
+        page.once('dialog', resolve);
+        page.once('close', resolve);
+      });
       await page.close({ runBeforeUnload: true });
-      await page.waitForFunction(() => true);
-      for (let n = 0; n < 50 && asked.length === before; n++) {
-        await new Promise((resolve) => setTimeout(resolve, 100));
-      }
+      await asking;
       if (page.isClosed()) {
         throw new Error('the page closed without a question');
       }
