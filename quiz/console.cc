@@ -8,7 +8,12 @@ namespace brillowen {
 
 std::array<char, kLineSize> b{};
 
-void StdConsole::write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+void StdConsole::write(std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
+    failed();
+  }
+}
 
 void Console::vformat(const char* format, std::va_list args) {
   std::array<char, kSayWidth + 1> text;  // vsnprintf closes what it writes with a zero
@@ -20,10 +25,29 @@ void Console::vformat(const char* format, std::va_list args) {
 
 // Straight into the stream, which buffers it anyway.
 void StdConsole::vformat(const char* format, std::va_list args) {
-  std::vfprintf(out_, format, args);
+  errno = 0;
+  if (std::vfprintf(out_, format, args) < 0) {
+    failed();
+  }
 }
 
-void StdConsole::flush() { std::fflush(out_); }
+// A write that fails while a print fills the buffer leaves the stream in
+// error, and may leave nothing for the flush to fail on: the failure is
+// the first one, kept from then on.
+int StdConsole::flush() {
+  errno = 0;
+  if (std::fflush(out_) != 0 || std::ferror(out_) != 0) {
+    failed();
+  }
+  return error_;
+}
+
+void StdConsole::failed() {
+  if (error_ == 0) {
+    // A failure that left errno unset is still a failure.
+    error_ = errno != 0 ? errno : EIO;
+  }
+}
 
 Read StdConsole::read(std::span<char> line) {
   errno = 0;
@@ -64,7 +88,9 @@ void put(std::string_view text) { console().write(text); }
 
 void readline() {
   Console& c = console();
-  c.flush();
+  if (const int error = c.flush(); error != 0) {
+    throw OutputFailed{error};
+  }
   const Read got = c.read(b);
   if (got.line) {
     return;

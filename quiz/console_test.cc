@@ -8,6 +8,7 @@
 #include <string>
 
 #include "quiz/quiz_flow.h"
+#include "testing/dialogue.h"
 #include "testing/transcript.h"
 
 #if defined(BRILLOWEN_HAVE_FOPENCOOKIE) || defined(BRILLOWEN_HAVE_FUNOPEN)
@@ -65,6 +66,42 @@ std::FILE* openfailing(Failing& f) {
 #endif
 }
 
+// What a stream of the C library's with a write function of the test's
+// own does: every write fails, the first setting errno to first, the later
+// ones to later (0: leaving it alone).
+struct Refusing {
+  int first;
+  int later;
+  bool failed = false;
+};
+
+long writerefusing(void* cookie) {
+  Refusing& r = *static_cast<Refusing*>(cookie);
+  const int error = r.failed ? r.later : r.first;
+  r.failed = true;
+  if (error != 0) {
+    errno = error;
+  }
+  return -1;
+}
+
+std::FILE* openrefusing(Refusing& r) {
+#ifdef BRILLOWEN_HAVE_FOPENCOOKIE
+  cookie_io_functions_t io{};
+  io.write = [](void* cookie, const char* /*buffer*/, std::size_t /*size*/) -> ssize_t {
+    return writerefusing(cookie);
+  };
+  return fopencookie(&r, "w", io);
+#else
+  return funopen(
+      &r, nullptr,
+      [](void* cookie, const char* /*buffer*/, int /*size*/) {
+        return static_cast<int>(writerefusing(cookie));
+      },
+      nullptr, nullptr);
+#endif
+}
+
 struct Closer {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -112,6 +149,46 @@ TEST(StdConsole, AFailedReadEndsPlayWithStatusOneAndItsError) {
         << c.what;
     // Up to the failure, a session like any other, on a fresh line at its end.
     EXPECT_EQ(checktranscript(c.text, contents(out.get())), "") << c.what;
+  }
+}
+
+// A failed write of standard output ends play before it reads an answer,
+// with status 1 and the error of the first failure, though later ones set
+// no errno: also when a print or a text filled the buffer and failed, and
+// the flush found nothing left. A failure that sets no errno is an
+// input/output error, whatever an earlier call left in errno.
+TEST(StdConsole, AFailedWriteEndsPlayWithStatusOneAndItsError) {
+  struct Case {
+    const char* what;
+    // The output stream's buffer: 0 for the C library's own; 16, filled by
+    // the welcome's first print; 256, which holds the welcome and is filled
+    // by the first level's lines, written as they stand.
+    std::size_t buffer;
+    Refusing refusing;
+    int reported;
+  };
+  const auto cases = std::to_array<Case>({
+      {"an error at the first flush", 0, {ENOSPC, ENOSPC}, ENOSPC},
+      {"no errno at the first flush", 0, {0, 0}, EIO},
+      {"an error as a print fills the buffer", 16, {EPIPE, 0}, EPIPE},
+      {"an error as a text fills the buffer", 256, {ENOSPC, 0}, ENOSPC},
+  });
+  for (Case c : cases) {
+    std::array<char, 256> buffer{};  // outlives the stream that uses it
+    const File in(std::tmpfile());
+    const File out(openrefusing(c.refusing));
+    const File err(std::tmpfile());
+    ASSERT_TRUE(in && out && err) << c.what;
+    std::fputs("T\nT\n", in.get());
+    std::rewind(in.get());
+    if (c.buffer != 0) {
+      ASSERT_EQ(std::setvbuf(out.get(), buffer.data(), _IOFBF, c.buffer), 0) << c.what;
+    }
+    StdConsole console(in.get(), out.get(), err.get());
+    errno = ENOENT;
+    EXPECT_EQ(play(console, 1), 1) << c.what;
+    EXPECT_EQ(contents(err.get()), dialogue::cannotwrite(c.reported)) << c.what;
+    EXPECT_EQ(std::ftell(in.get()), 0) << c.what << ": an answer was read";
   }
 }
 
