@@ -43,7 +43,7 @@ class Console {
   // Writes text to the dialogue as it stands.
   virtual void write(std::string_view text) = 0;
   // Writes to the dialogue what vprintf would print of format and args, at
-  // most kSayWidth characters; by default through write().
+  // most kSayWidth characters; by default in one write().
   virtual void vformat(const char* format, std::va_list args);
   // Makes everything written so far visible. Returns 0 when all of it
   // reached its destination, else the errno value of the first failure to
@@ -63,7 +63,6 @@ class StdConsole final : public Console {
  public:
   StdConsole(std::FILE* in, std::FILE* out, std::FILE* err) : in_(in), out_(out), err_(err) {}
   void write(std::string_view text) override;
-  void vformat(const char* format, std::va_list args) override;
   int flush() override;
   Read read(std::span<char> line) override;
   void complain(std::string_view text) override;

@@ -2,25 +2,77 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "quiz/quiz_flow.h"
 #include "testing/dialogue.h"
+#include "testing/memory_console.h"
 #include "testing/transcript.h"
 
 #if defined(BRILLOWEN_HAVE_FOPENCOOKIE) || defined(BRILLOWEN_HAVE_FUNOPEN)
 #include <sys/types.h>
 
-#include <algorithm>
-#include <array>
 #include <memory>
 #endif
 
 namespace brillowen {
 namespace {
+
+// What a console writes for format and its arguments, and beside it what
+// vsnprintf makes of them, both cut at kSayWidth characters.
+struct Formatted {
+  std::string written;
+  std::string printed;
+};
+
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+Formatted
+formatted(const char* format, ...) {  // NOLINT(cert-dcl50-cpp): checked like printf
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  MemoryConsole console("");
+  console.vformat(format, args);
+  std::string printed(2 * kSayWidth, '\0');
+  const int n = std::vsnprintf(printed.data(), printed.size(), format, again);
+  printed.resize(std::min(static_cast<std::size_t>(std::max(n, 0)), kSayWidth));
+  va_end(again);
+  va_end(args);
+  return {console.out(), printed};
+}
+
+// The drill's own conversions are formatted by the console, anything else
+// by the C library from there on: either way as printf formats them, with
+// a precision that stops at a zero or, negative, sets no most, and cut at
+// kSayWidth characters.
+TEST(Console, WritesWhatPrintfWouldPrint) {
+  const std::string longtext(kSayWidth, 'x');
+  const auto cases = std::to_array<Formatted>({
+      formatted("no conversion at all"),
+      formatted("%s", ""),
+      formatted("%d|%d|%d|%d", 0, -7, INT_MIN, INT_MAX),
+      formatted("100%% of %d%%, %%d", 20),
+      formatted("'%.*s' = '%.*s'", 3, "abcdef", 5, "ab\0cd"),
+      formatted("[%.*s][%.*s]", -1, "all of it", 0, "none"),
+      formatted("%d, then %5s and %x: %.*s %d%%", 1, "ab", 255, 2, "xyz", 9),
+      formatted("%.*s%.*s", 9, "the start", static_cast<int>(longtext.size()), longtext.c_str()),
+      formatted("%.*s %d", static_cast<int>(longtext.size()) - 2, longtext.c_str(), 12345),
+      formatted("%.*s %s", static_cast<int>(longtext.size()) - 2, longtext.c_str(), "beyond"),
+  });
+  for (const Formatted& c : cases) {
+    EXPECT_EQ(c.written, c.printed);
+  }
+}
 
 #if defined(BRILLOWEN_HAVE_FOPENCOOKIE) || defined(BRILLOWEN_HAVE_FUNOPEN)
 
