@@ -72,10 +72,11 @@ set(everywhere
     "A line can hold 2055 characters" "the Enter key counts as one of them"
     "2055 characters at a time" "Go tell your dad!"
     "On the fourth win, and only then" "Later wins do not ask again")
-# Words a parent does not need, and what earlier texts said wrongly.
+# Words a parent does not need, and what earlier texts said wrongly. The
+# exit status is said in plain words, where the program can end (below).
 set(nowhere
-    "on the path" "standard output" "standard error" "exit status" "EXIT STATUS" "text mode"
-    "CR LF" "first letter" "as root or with sudo")
+    "on the path" "standard output" "standard error" "EXIT STATUS" "text mode" "CR LF"
+    "first letter" "as root or with sudo" "If reading the answers fails")
 # Each document's sections, and the keys of Level 1 in its own words.
 set(phrases_guide
     "STARTING IT" "HOW TO ANSWER" "SCORES AND LEVELS" "STOPPING" "REMOVING IT" "THE MANUAL"
@@ -95,6 +96,9 @@ set(markers
     "guide manual|windows web|LICENSE.txt"
     "guide manual|windows web|brillowen.html"
     "manual|windows web|README.txt"
+    "guide manual|windows unix debian|its exit status: 0 when the answers ran out"
+    "guide manual|windows unix debian|1 when it could not read the answers or could not show its questions"
+    "guide manual|windows unix debian|and it then says why in one line"
     "guide manual|unix debian|Ctrl-D"
     "guide manual|unix debian|terminal"
     "guide manual|unix|bin/brillowen"
@@ -102,6 +106,7 @@ set(markers
     "guide manual|unix|-linux-x86_64.tar.gz"
     "guide manual|unix|-linux-aarch64.tar.gz"
     "guide manual|unix|Raspberry Pi"
+    "guide manual|unix|static-pie linked"
     "guide|unix|man -l share/man/man6/brillowen.6"
     "guide manual|debian|/usr/games/brillowen"
     "guide|debian|sudo apt remove brillowen"

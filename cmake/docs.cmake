@@ -116,11 +116,22 @@ function(brillowen_manual kind)
   configure_file(${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${docs}/brillowen-${kind}.6 @ONLY)
 endfunction()
 
+# What the exit status says, after the way the input ends on a kind.
+function(brillowen_exit_status variable ended taker)
+  set(${variable} "When it stops, it leaves a number for a script or a shortcut that
+started it, its exit status:
+0 when the answers ran out, as after ${ended};
+1 when it could not read the answers or could not show its questions
+(a full disk, or ${taker} that stopped taking them),
+and it then says why in one line." PARENT_SCOPE)
+endfunction()
+
 # The words the two Linux kinds share.
+brillowen_exit_status(linux_status Ctrl-D "a terminal or program")
 set(linux_stop "Ctrl-D at the start of a line ends the input, and with it the drill;
 so does closing the terminal.
 Ctrl-C ends it at once.
-If reading the answers fails, it stops and says why.")
+${linux_status}")
 
 brillowen_manual(unix
   VOLUME "Games Manual"
@@ -138,7 +149,11 @@ it was made for, however old:
 .I brillowen-${PROJECT_VERSION}-linux-x86_64.tar.gz
 for the usual PCs and laptops (Intel or AMD),
 .I brillowen-${PROJECT_VERSION}-linux-aarch64.tar.gz
-for a Raspberry Pi and other 64-bit ARM computers."
+for a Raspberry Pi and other 64-bit ARM computers.
+It needs nothing else installed, as it holds all it uses (the
+.B file
+command calls it
+.IR \"static-pie linked\" )."
   STOP "${linux_stop}"
   PROMPT "$ brillowen"
   FILES ".TP
@@ -187,6 +202,7 @@ The licence.
 .I brillowen.html
 This manual.")
 
+brillowen_exit_status(windows_status "Ctrl-Z and Enter" "a program")
 brillowen_manual(windows
   VOLUME "Brillowen"
   COMMAND brillowen.exe
@@ -199,7 +215,7 @@ in a Command Prompt in its folder."
   STOP "Ctrl-Z then Enter at the start of a line ends the input, and with it the
 drill; so does closing its window.
 Ctrl-C ends it at once.
-If reading the answers fails, it stops and says why."
+${windows_status}"
   PROMPT "> brillowen.exe"
   FILES ".TP
 .I brillowen.exe

@@ -77,10 +77,12 @@ class Console {
   // Writes text to the dialogue as it stands.
   virtual void write(std::string_view text) = 0;
   // Writes to the dialogue what vprintf would print of format and args, at
-  // most kSayWidth characters; by default through write().
+  // most kSayWidth characters; by default in one write().
   virtual void vformat(const char* format, std::va_list args);
-  // Makes everything written so far visible.
-  virtual void flush() = 0;
+  // Makes everything written so far visible. Returns 0 when all of it
+  // reached its destination, else the errno value of the first failure to
+  // write it; once writing has failed, every later flush reports it.
+  virtual int flush() = 0;
   // Reads as fgets does: into line the characters up to and including the
   // next line break, but at most line.size() - 1 of them, then a zero. A
   // last line without a line break is a line too.
@@ -101,15 +103,18 @@ class StdConsole final : public Console {
  public:
   StdConsole(std::FILE* in, std::FILE* out, std::FILE* err) : in_(in), out_(out), err_(err) {}
   void write(std::string_view text) override;
-  void vformat(const char* format, std::va_list args) override;
-  void flush() override;
+  int flush() override;
   Read read(std::span<char> line) override;
   void complain(std::string_view text) override;
 
  private:
+  // Keeps errno as the first failure to write left it.
+  void failed();
+
   std::FILE* in_;
   std::FILE* out_;
   std::FILE* err_;
+  int error_ = 0;  // the errno value of the first failure to write, or 0
 };
 
 // Points the dialogue at console until it is pointed elsewhere. Nothing is
@@ -125,6 +130,12 @@ struct InputEnded {};
 // Thrown by readline() when reading the input failed; `error` is the errno
 // value the read left.
 struct InputFailed {
+  int error;
+};
+
+// Thrown by readline() when what was written before it could not be
+// shown; `error` is the errno value of the failure.
+struct OutputFailed {
   int error;
 };
 
@@ -144,8 +155,9 @@ void cue(Cue what, const Standing& where);
 // Tells the console what the read waits for (Console::awaits) and flushes
 // it so that every prompt is visible, then reads one answer line into b
 // (see Console::read); what is left of a longer line stays for the next
-// read. Throws InputEnded when nothing is left to read and InputFailed
-// when the read fails.
+// read. Throws OutputFailed, before reading anything, when the flush
+// fails; InputEnded when nothing is left to read and InputFailed when the
+// read fails.
 void readline(Wait what, const Standing& where);
 
 }  // namespace brillowen

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -126,43 +127,62 @@ std::array<int, 2> closingpipe() {
 // Where the program's standard error goes.
 enum class Errors { apart, withoutput };
 
+// Where the program's standard output goes: a pipe that next() and
+// finish() read; a pipe whose reader has gone before the program starts;
+// /dev/full, where every write finds no space left; nowhere, the
+// descriptor closed.
+enum class Output { pipe, readergone, full, closed };
+
 // The built program, running with its standard streams on pipes.
 class Program {
  public:
   // Starts the program; its standard input is the file at stdinpath when
-  // one is given, else a pipe that type() writes to. Its standard error
-  // has a pipe of its own, or shares the output's.
+  // one is given, else a pipe that type() writes to. Its standard output
+  // goes where output says, and its standard error has a pipe of its own,
+  // or shares the output's pipe.
   explicit Program(const std::vector<std::string>& args = {},
                    std::optional<std::string> stdinpath = std::nullopt,
-                   Errors errors = Errors::apart) {
+                   Errors errors = Errors::apart, Output output = Output::pipe) {
     std::signal(SIGPIPE, SIG_IGN);
     std::array<int, 2> in{-1, -1};
-    if (!stdinpath) {
+    if (stdinpath) {
+      in[0] = open(stdinpath->c_str(), O_RDONLY | O_CLOEXEC);
+      if (in[0] < 0) {
+        throw std::runtime_error("open " + *stdinpath);
+      }
+    } else {
       in = closingpipe();
     }
     const std::array<int, 2> out = closingpipe();
     const std::array<int, 2> err = closingpipe();
+    if (output == Output::readergone) {
+      close(out[0]);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stdinpath) {
-      posix_spawn_file_actions_addopen(&actions, 0, stdinpath->c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    if (output == Output::full) {
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    } else if (output == Output::closed) {
+      posix_spawn_file_actions_addclose(&actions, 1);
     } else {
-      posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+      posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     }
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errors == Errors::apart ? err[1] : out[1], 2);
     std::vector<std::string> argv = command();
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv = cwords(argv);
     const int spawned = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (in[0] >= 0) {
+    if (stdinpath) {
+      inputfile_ = in[0];
+    } else {
       close(in[0]);
+      input_ = in[1];
     }
     close(out[1]);
     close(err[1]);
-    input_ = in[1];
-    output_ = out[0];
+    output_ = output == Output::readergone ? -1 : out[0];
     errors_ = err[0];
     if (spawned != 0) {
       throw std::runtime_error("posix_spawn");
@@ -173,8 +193,11 @@ class Program {
   ~Program() {
     stop(pid_);
     closeinput();
-    close(output_);
+    closeoutput();
     close(errors_);
+    if (inputfile_ >= 0) {
+      close(inputfile_);
+    }
   }
 
   void type(std::string_view text) {
@@ -196,6 +219,14 @@ class Program {
     }
   }
 
+  // Stops reading the output: the program's reader is gone.
+  void closeoutput() {
+    if (output_ >= 0) {
+      close(output_);
+      output_ = -1;
+    }
+  }
+
   // The output printed since the last call, read until it stops at a
   // prompt or the output ends; empty when nothing came in time.
   std::string next() {
@@ -211,12 +242,15 @@ class Program {
   // its wait status, or nullopt when it did not end in time.
   std::optional<int> finish(milliseconds limit = kPatience) {
     const auto deadline = Clock::now() + limit;
-    while (readsome(output_, transcript_, deadline)) {
+    while (output_ >= 0 && readsome(output_, transcript_, deadline)) {
     }
     while (readsome(errors_, errtext_, deadline)) {
     }
     return reap(pid_, deadline);
   }
+
+  // How much of the file given as its standard input the program read.
+  [[nodiscard]] off_t inputread() const { return lseek(inputfile_, 0, SEEK_CUR); }
 
   [[nodiscard]] const std::string& transcript() const { return transcript_; }
   [[nodiscard]] const std::string& errors() const { return errtext_; }
@@ -225,6 +259,7 @@ class Program {
  private:
   pid_t pid_ = -1;
   int input_ = -1;
+  int inputfile_ = -1;
   int output_ = -1;
   int errors_ = -1;
   std::string typed_;
@@ -358,6 +393,46 @@ TEST(Binary, AReadErrorEndsWithStatusOneAndAMessageAfterTheLastLineBreak) {
   EXPECT_TRUE(endswith(apart.transcript(), std::string(dialogue::kTrueFalse) + "\n"))
       << apart.transcript();
   EXPECT_EQ(checktranscript("", apart.transcript()), "");
+}
+
+// Output that cannot be written ends the program with status 1 and one
+// line on standard error that names the error, and before it reads an
+// answer that it could not show: a full disk, a closed standard output, a
+// pipe whose reader has gone while SIGPIPE is ignored, from the start or
+// after the first prompt.
+TEST(Binary, OutputThatCannotBeWrittenEndsWithStatusOneAndOneLine) {
+  const std::string answers = "posix_program_test_unseen_answers.in";
+  std::ofstream(answers) << std::string(200, 'T') << "\nF\nT\n";
+  struct Case {
+    const char* name;
+    Output output;
+    int error;
+  };
+  const auto cases = std::to_array<Case>({
+      {"dev_full", Output::full, ENOSPC},
+      {"closed", Output::closed, EBADF},
+      {"reader_gone", Output::readergone, EPIPE},
+  });
+  for (const Case& c : cases) {
+    Program program({}, answers, Errors::apart, c.output);
+    const std::optional<int> status = program.finish();
+    ASSERT_TRUE(status) << c.name << ": still running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << c.name;
+    EXPECT_EQ(program.errors(), dialogue::cannotwrite(c.error)) << c.name;
+    EXPECT_EQ(program.inputread(), 0) << c.name << ": an answer was read";
+  }
+
+  // The reader goes once the first prompt is shown: the feedback to the
+  // answer typed then is the output that fails.
+  Program program;
+  ASSERT_TRUE(endswith(program.next(), dialogue::kTrueFalse));
+  program.closeoutput();
+  program.type("T\nT\nT\n");
+  program.closeinput();
+  const std::optional<int> status = program.finish();
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+  EXPECT_EQ(program.errors(), dialogue::cannotwrite(EPIPE));
 }
 
 // Answer numbers are decimal, with an optional sign: "0x1" and "0X3" read

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "testing/dialogue.h"
 #include "testing/keep_transcript.h"
 #include "testing/text_mode.h"
 #include "testing/transcript.h"
@@ -33,31 +37,39 @@ constexpr bool kTextMode = false;
 
 struct Ran {
   std::string out;  // as the pipe delivered it
+  std::string err;  // its standard error
   int status;       // the exit status; -1 when the program did not exit
 };
 
 // Runs the program beside this test with the bytes of input as its whole
-// standard input, kept in the file name.in of the working directory.
-Ran run(const std::string& name, std::string_view input) {
+// standard input, kept in the file name.in of the working directory, and
+// its standard error in name.err. Its standard output is a pipe that is
+// read to its end, or with unread closed at once: its reader is gone.
+Ran run(const std::string& name, std::string_view input, bool unread = false) {
   const std::string inpath = name + ".in";
+  const std::string errpath = name + ".err";
   std::ofstream(inpath, std::ios::binary) << input;
 #ifdef _WIN32
-  const std::string command = std::string(BRILLOWEN_PROGRAM) + " < " + inpath;
+  const std::string command = std::string(BRILLOWEN_PROGRAM) + " < " + inpath + " 2> " + errpath;
   std::FILE* pipe = _popen(command.c_str(), "rb");
 #else
   // BRILLOWEN_LAUNCHER starts a program built for another processor (an
   // emulator and its options, ending in a blank), or is empty.
-  const std::string command =
-      std::string(BRILLOWEN_LAUNCHER) + "./" + std::string(BRILLOWEN_PROGRAM) + " < " + inpath;
-  // The command is the test's own: the program's name and a file it wrote.
+  const std::string command = std::string(BRILLOWEN_LAUNCHER) + "./" +
+                              std::string(BRILLOWEN_PROGRAM) + " < " + inpath + " 2> " + errpath;
+  // The command is the test's own: the program's name and files it wrote.
   std::FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c)
 #endif
   if (pipe == nullptr) {
-    return {"", -1};
+    return {"", "", -1};
   }
-  Ran result{"", -1};
+  Ran result{"", "", -1};
   std::array<char, 65536> buffer{};
-  for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+  while (!unread) {
+    const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe);
+    if (n == 0) {
+      break;
+    }
     result.out.append(buffer.data(), n);
   }
 #ifdef _WIN32
@@ -66,6 +78,8 @@ Ran run(const std::string& name, std::string_view input) {
   const int status = pclose(pipe);
   result.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
+  std::ifstream errors(errpath, std::ios::binary);
+  result.err.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
   return result;
 }
 
@@ -101,11 +115,35 @@ TEST(Program, PlaysWholeInputsByTheRules) {
     const Ran r = run(name, c.input);
     const std::string broken = judged(c.input, r.out);
     EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
     EXPECT_EQ(broken, "") << c.name;
     if (r.status != 0 || !broken.empty()) {
       ADD_FAILURE() << c.name << ": " << keeptranscript(name, c.input, r.out);
     }
   }
+}
+
+// An output that nobody reads, its pipe closed before the program's first
+// flush or while the pipe, far too small for the session, holds what it
+// wrote: the program ends with status 1 and says so in one line.
+TEST(Program, AnOutputWhoseReaderHasGoneEndsWithStatusOne) {
+#ifdef SIGPIPE
+  // Else the signal would end it before its write could fail.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  std::string input;
+  for (int i = 0; i < 10000; ++i) {
+    input += "R\n";  // some 1.5 MB of reports
+  }
+  const Ran r = run("program_test_reader_gone", input, true);
+  EXPECT_EQ(r.status, 1);
+#ifdef _WIN32
+  // The words are the C runtime's for a pipe that is being closed.
+  EXPECT_TRUE(r.err.starts_with(dialogue::kCannotWrite) && r.err.find('\n') == r.err.size() - 1)
+      << r.err;
+#else
+  EXPECT_EQ(r.err, dialogue::cannotwrite(EPIPE));
+#endif
 }
 
 // The true/false prompts of a session, each the line it stands on.

@@ -12,7 +12,8 @@
 namespace brillowen {
 namespace {
 
-// Room for the complaint about a failed read, with any strerror text.
+// Room for a complaint about the input or the output, with any strerror
+// text.
 constexpr std::size_t kComplaintWidth = 256;
 
 // The leading integer of an answer line, read like atol: leading white
@@ -127,13 +128,23 @@ void game(int& wincount) {
   put("\n");
 }
 
+// Complains on the console's error stream, in one line, that the drill
+// cannot do what it names, and why; returns the exit status that tells of
+// it. Whether the error stream takes the line is not checked: there is
+// nowhere left to say so.
+int cannot(Console& console, const char* what, int error) {
+  std::array<char, kComplaintWidth> text{};
+  std::snprintf(text.data(), text.size(), "brillowen: cannot %s: %s\n", what, std::strerror(error));
+  console.complain(text.data());
+  return 1;
+}
+
 // Plays on console with the source already chosen; returns the exit status.
 int session(Console& console) {
   useconsole(console);
   score = {0, 0};
   place = {1, 0, kBlock, 0, kParentWins};
-  int error = 0;
-  bool failed = false;
+  int readerror = 0;
   try {
     say("Welcome to Brillowen -- software to help you learn %d music terms\n", kTerms);
     say("Each Level has %d questions. (If %d%% correct you go to next level)\n", kBlock,
@@ -146,18 +157,18 @@ int session(Console& console) {
   } catch (const InputEnded&) {
     // The usual way out: whoever plays closes the input.
   } catch (const InputFailed& failure) {
-    failed = true;
-    error = failure.error;
+    readerror = failure.error;
+  } catch (const OutputFailed&) {
+    // The flush below reports it again.
   }
   // Leave the console on a fresh line, and show it before any complaint.
   put("\n");
-  console.flush();
-  if (failed) {
-    std::array<char, kComplaintWidth> text{};
-    std::snprintf(text.data(), text.size(), "brillowen: cannot read standard input: %s\n",
-                  std::strerror(error));
-    console.complain(text.data());
-    return 1;
+  const int writeerror = console.flush();
+  if (readerror != 0) {
+    return cannot(console, "read standard input", readerror);
+  }
+  if (writeerror != 0) {
+    return cannot(console, "write standard output", writeerror);
   }
   return 0;
 }

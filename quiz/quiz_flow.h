@@ -34,9 +34,12 @@ void truefalse();
 void multchoice();
 
 // Plays Brillowen on console from the welcome on, game after game, with
-// the random source seeded with seed, until the input ends. Returns the
-// exit status: 0 when the input ended, 1 when reading it failed, which is
-// then complained about after the dialogue's last line break.
+// the random source seeded with seed, until the input ends or what it
+// prints cannot be written. Returns the exit status: 0 when the input
+// ended and everything printed, its last line break included, was
+// written; 1 when reading the input failed, or writing the output did (at
+// the latest at the flush before the next read), which is then complained
+// about in one line after the dialogue's last line break.
 int play(Console& console, std::uint32_t seed);
 
 // Plays as above, with every draw taking its value from source.

@@ -719,6 +719,73 @@ TEST(EndOfInput, AReadErrorIsReportedWithStatusOne) {
             "brillowen: cannot read standard input: " + std::string(std::strerror(EIO)) + "\n");
 }
 
+// The characters of the first n lines of text.
+std::size_t firstlines(std::string_view text, int n) {
+  std::size_t end = 0;
+  for (int i = 0; i < n; ++i) {
+    end = text.find('\n', end) + 1;
+  }
+  return end;
+}
+
+// Output that cannot be written ends the session at the flush before the
+// next read, which then reads nothing, with status 1 and one line naming
+// the error; so does a last line break that cannot be written.
+TEST(Output, AFailedWriteEndsTheSessionBeforeTheNextRead) {
+  Script s;
+  s.truefalse(true);
+  s.truefalse(false);  // WRONG, and its pause
+  s.truefalse(true);
+  s.endattruefalse();
+  const std::string& out = s.expected();
+  const std::size_t asked = out.find(dialogue::kTrueFalse);  // the first question
+  struct Case {
+    const char* where;
+    std::size_t at;  // the first character of the output that is lost
+    int lines;       // of the input, read before the failure is seen
+    int error;
+  };
+  const auto cases = std::to_array<Case>({
+      {"in_the_welcome", 10, 0, ENOSPC},
+      {"at_the_first_prompt", asked, 0, EIO},
+      {"at_CORRECT", out.find(dialogue::kCorrect, asked), 1, EPIPE},
+      {"at_WRONG", out.find(dialogue::kWrong, asked), 2, EBADF},
+      {"at_the_pause_after_WRONG", out.find(dialogue::kOk), 2, ENOSPC},
+      {"at_the_prompt_after_the_pause", out.find(dialogue::kQuote, out.find(dialogue::kOk)), 3,
+       EIO},
+      {"at_the_last_line_break", out.size() - 1, 4, ENOSPC},
+  });
+  for (const Case& c : cases) {
+    ScriptedSource source(s.values());
+    MemoryConsole console(s.input());
+    console.failoutput(c.at, c.error);
+    EXPECT_EQ(play(console, source), 1) << c.where;
+    EXPECT_EQ(console.out(), out.substr(0, c.at)) << c.where;
+    EXPECT_EQ(console.taken(), firstlines(s.input(), c.lines)) << c.where;
+    EXPECT_EQ(console.err(), dialogue::cannotwrite(c.error)) << c.where;
+  }
+  // A session whose last line break is written ends as usual.
+  MemoryConsole whole(s.input());
+  ScriptedSource source(s.values());
+  whole.failoutput(out.size(), ENOSPC);
+  EXPECT_EQ(play(whole, source), 0);
+  EXPECT_EQ(whole.out(), out);
+  EXPECT_EQ(whole.err(), "");
+}
+
+// A read that fails, and then a last line break that cannot be written:
+// the read's failure is the one line complained of.
+TEST(Output, AReadErrorBeforeALostLineBreakIsTheOneComplainedOf) {
+  Script s;
+  s.endattruefalse();
+  MemoryConsole console(s.input(), EIO);
+  ScriptedSource source(s.values());
+  console.failoutput(s.expected().size() - 1, ENOSPC);
+  EXPECT_EQ(play(console, source), 1);
+  EXPECT_EQ(console.err(),
+            "brillowen: cannot read standard input: " + std::string(std::strerror(EIO)) + "\n");
+}
+
 TEST(Session, FlushesEveryPromptBeforeItsRead) {
   Script s;
   for (int i = 0; i < 20; ++i) {

@@ -6,6 +6,7 @@
 #define BRILLOWEN_TESTING_DIALOGUE_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -117,6 +118,13 @@ inline std::string gameend(int wins) {
     text += "\t\n" + std::string(kDad);
   }
   return text + std::string(kOk) + "\n";
+}
+
+// The one line on the error stream that ends a session whose output could
+// not be written: kCannotWrite, then the words of the errno value.
+inline constexpr std::string_view kCannotWrite = "brillowen: cannot write standard output: ";
+inline std::string cannotwrite(int error) {
+  return std::string(kCannotWrite) + std::strerror(error) + "\n";
 }
 
 }  // namespace brillowen::dialogue

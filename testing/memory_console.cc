@@ -7,9 +7,16 @@
 
 namespace brillowen {
 
-void MemoryConsole::write(std::string_view text) { out_ += text; }
+void MemoryConsole::write(std::string_view text) {
+  const std::size_t room = failat_ - std::min(failat_, out_.size());
+  lost_ = lost_ || text.size() > room;
+  out_ += text.substr(0, room);
+}
 
-void MemoryConsole::flush() { flushed_ = out_.size(); }
+int MemoryConsole::flush() {
+  flushed_ = out_.size();
+  return lost_ ? outputfailure_ : 0;
+}
 
 Read MemoryConsole::read(std::span<char> line) {
   readunflushed_ = readunflushed_ || flushed_ != out_.size();

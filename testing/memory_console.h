@@ -19,14 +19,23 @@ namespace brillowen {
 // A console that reads its answers from a string and collects what is
 // written in memory, and what it is told beside it. It reads as fgets does
 // on a stream holding exactly the input; once the input is used up, a read
-// ends the input, or fails with the given errno value when one is set.
+// ends the input, or fails with the given errno value when one is set. Its
+// output can be made to fail as a full disk does (see failoutput()).
 class MemoryConsole final : public Console {
  public:
   explicit MemoryConsole(std::string_view input, int failure = 0)
       : input_(input), failure_(failure) {}
 
+  // From the character at offset `at` of the output on, nothing written
+  // is kept; the first flush after something was lost, and every flush
+  // after it, reports error.
+  void failoutput(std::size_t at, int error) {
+    failat_ = at;
+    outputfailure_ = error;
+  }
+
   void write(std::string_view text) override;
-  void flush() override;
+  int flush() override;
   Read read(std::span<char> line) override;
   void complain(std::string_view text) override;
   void cue(Cue what, const Standing& where) override;
@@ -39,6 +48,8 @@ class MemoryConsole final : public Console {
   [[nodiscard]] const std::vector<Told>& told() const { return told_; }
   // Whether any read came while something written was not yet flushed.
   [[nodiscard]] bool readunflushed() const { return readunflushed_; }
+  // How many characters of the input the reads have taken.
+  [[nodiscard]] std::size_t taken() const { return at_; }
 
  private:
   std::string input_;
@@ -49,6 +60,9 @@ class MemoryConsole final : public Console {
   std::vector<Told> told_;
   std::size_t flushed_ = 0;
   bool readunflushed_ = false;
+  std::size_t failat_ = std::string::npos;
+  int outputfailure_ = 0;
+  bool lost_ = false;
 };
 
 // What a whole session printed and how it ended.

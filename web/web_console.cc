@@ -25,11 +25,12 @@ namespace brillowen {
 
 void WebConsole::write(std::string_view text) { pending_ += text; }
 
-void WebConsole::flush() {
+int WebConsole::flush() {
   if (!pending_.empty()) {
     brillowen_show(pending_.data(), pending_.size());
     pending_.clear();
   }
+  return 0;
 }
 
 Read WebConsole::read(std::span<char> line) {

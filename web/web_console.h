@@ -21,11 +21,11 @@ namespace brillowen {
 // then takes it as fgets would from a terminal: up to and including the
 // line break, at most line.size() - 1 characters, the rest of a longer
 // line left for the reads that follow. The input never ends: the page is
-// closed instead.
+// closed instead. Showing text cannot fail: a flush always reports 0.
 class WebConsole final : public Console {
  public:
   void write(std::string_view text) override;
-  void flush() override;
+  int flush() override;
   Read read(std::span<char> line) override;
   void complain(std::string_view text) override;
   void cue(Cue what, const Standing& where) override;

@@ -153,9 +153,13 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
     },
     goto: (address) => page.goto(address),
     reload: () => page.reload(),
-    // A page that Back brings from the browser's cache fires no load that
-    // puppeteer waits for: the caller waits for the page itself.
-    back: () => page.evaluate(() => history.back()),
+    // Back, done when the browser has gone back: a page that it brings
+    // from its cache fires no load, which puppeteer's goBack waits for.
+    back: () => {
+      const context = page.mainFrame().browsingContext;
+      return context.userContext.browser.session.send('browsingContext.traverseHistory',
+        { context: context.id, delta: -1 });
+    },
     resize: (viewport) => page.setViewport(device.phone
       ? { ...viewport, deviceScaleFactor: device.scale, isMobile: true, hasTouch: true } : viewport),
     url: () => page.evaluate(() => location.href),
