@@ -271,14 +271,20 @@ var brillowenPage = (function () {
       event.returnValue = '';
     }
   });
-  // Served, the page keeps itself for use offline and can go on a home
-  // screen; opened from disk it has neither and needs neither.
-  if (/^https?:$/.test(location.protocol) && 'serviceWorker' in navigator) {
-    var manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
-    document.head.appendChild(manifest);
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+  // Served, the page can go on a home screen, by its manifest or its
+  // touch icon, and keeps itself for use offline where the browser has
+  // service workers; opened from disk it has none of them, needs none and
+  // asks for none.
+  if (/^https?:$/.test(location.protocol)) {
+    [['manifest', 'manifest.webmanifest'], ['apple-touch-icon', 'apple-touch-icon.png']].forEach(function (link) {
+      var element = document.createElement('link');
+      element.rel = link[0];
+      element.href = link[1];
+      document.head.appendChild(element);
+    });
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+    }
   }
   // A tap or a click on a button leaves the focus where it was, so that a
   // phone's keyboard neither opens nor closes.

@@ -543,7 +543,8 @@ test('served, the page keeps its own files for offline use, and nothing else, an
       }
       return urls.sort();
     });
-    assert.deepEqual(kept, [url, `${url}icon.png`, `${url}manifest.webmanifest`]);
+    assert.deepEqual(kept, [url, `${url}apple-touch-icon.png`, `${url}icon-maskable.png`, `${url}icon.png`,
+      `${url}manifest.webmanifest`]);
     if (engine.name === 'chromium') {
       // Installability, as its DevTools protocol reports it; the tests'
       // browser contexts are all private windows, where nothing can be
@@ -714,4 +715,71 @@ test('screenshots of each state, on phones and a desktop, in the build tree', as
       }, { device });
     }
   }
+});
+
+test('the home-screen icons are drawn to their sizes, the maskable and touch ones opaque with the note inside'
+  + ' the circle every mask keeps; served, the page links its manifest and touch icon, from disk neither',
+async (t) => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+  assert.deepEqual(manifest.icons.map((icon) => [icon.src, icon.sizes, icon.type, icon.purpose]), [
+    ['icon.png', '512x512', 'image/png', 'any'], ['icon-maskable.png', '512x512', 'image/png', 'maskable']]);
+  const links = () => [...document.querySelectorAll('link[rel=manifest], link[rel=apple-touch-icon]')]
+    .map((link) => [link.rel, link.href]);
+  const { url } = started.server;
+  await withpage(async (opened) => {
+    assert.deepEqual(await opened.evaluate(links), [['manifest', `${url}manifest.webmanifest`],
+      ['apple-touch-icon', `${url}apple-touch-icon.png`]]);
+    // Each icon as the browser decodes it: its size, whether every pixel
+    // is opaque, whether its corner is clear, and the colours outside and
+    // inside the circle of 40% of its size about its middle.
+    for (const [file, size, opaque] of [['icon.png', 512, false], ['icon-maskable.png', 512, true],
+      ['apple-touch-icon.png', 180, true]]) {
+      const seen = await opened.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const { width, height } = canvas;
+        const { data } = context.getImageData(0, 0, width, height);
+        const outside = new Set();
+        const inside = new Set();
+        let opaque = true;
+        for (let y = 0; y < height; y++) {
+          for (let x = 0; x < width; x++) {
+            const at = 4 * (y * width + x);
+            opaque &&= data[at + 3] === 255;
+            const far = (x + 0.5 - width / 2) ** 2 + (y + 0.5 - height / 2) ** 2 > (0.4 * width) ** 2;
+            (far ? outside : inside).add(data.slice(at, at + 4).join());
+          }
+        }
+        return { width, height, opaque, corner: data[3], outside: outside.size, inside: inside.size };
+      }, file);
+      assert.deepEqual([seen.width, seen.height, seen.opaque], [size, size, opaque], file);
+      assert.ok(seen.inside > 1, `${file}: no note`);
+      if (opaque) {
+        assert.equal(seen.outside, 1, `${file}: more than its ground outside the circle that masks keep`);
+      } else {
+        assert.equal(seen.corner, 0, `${file}: a corner that is not clear around the tile`);
+      }
+    }
+    if (engine.name === 'chromium') {
+      const devtools = await opened.driver.context.newCDPSession(opened.driver.page);
+      const { errors } = await devtools.send('Page.getAppManifest');
+      assert.deepEqual(errors, [], 'what Chromium finds wrong in the manifest');
+    } else {
+      chromiumOnly(t, 'the manifest as the browser reads it');
+    }
+  }, { url });
+  await withpage(async (opened) => {
+    assert.deepEqual(await opened.evaluate(links), []);
+    if (opened.requests) {
+      assert.deepEqual([opened.requests, opened.afterload], [[fileUrl], []], 'what the page asked for');
+    } else {
+      leftOut(t, 'the requests of the page opened from disk (none are reported)');
+    }
+  });
 });
