@@ -274,7 +274,8 @@ var brillowenPage = (function () {
   // Served, the page can go on a home screen, by its manifest or its
   // touch icon, and keeps itself for use offline where the browser has
   // service workers; opened from disk it has none of them, needs none and
-  // asks for none.
+  // asks for none. The worker is registered once the page has loaded, so
+  // that its start does not hold up the drill's.
   if (/^https?:$/.test(location.protocol)) {
     [['manifest', 'manifest.webmanifest'], ['apple-touch-icon', 'apple-touch-icon.png']].forEach(function (link) {
       var element = document.createElement('link');
@@ -283,7 +284,9 @@ var brillowenPage = (function () {
       document.head.appendChild(element);
     });
     if ('serviceWorker' in navigator) {
-      navigator.serviceWorker.register('sw.js').catch(function () {});
+      window.addEventListener('load', function () {
+        navigator.serviceWorker.register('sw.js').catch(function () {});
+      });
     }
   }
   // A tap or a click on a button leaves the focus where it was, so that a

@@ -361,9 +361,7 @@ test('a page that cannot start says why, in words, with its controls off', async
       needs: 'init' },
     { name: 'script_fails', says: /stopped with an error/, needs: 'init',
       options: { init: () => {
-        WebAssembly.Instance = function () {
-          throw new Error('refused');
-        };
+        WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused'));
       } } },
   ];
   const devices = engine.can.phone ? [[phone, 'phone'], [desktop, 'desktop']] : [[desktop, 'desktop']];
@@ -782,4 +780,40 @@ async (t) => {
       leftOut(t, 'the requests of the page opened from disk (none are reported)');
     }
   });
+});
+
+test('the drill\'s WebAssembly is compiled and started asynchronously, never by the synchronous calls that'
+  + ' hold the page up', async (t) => {
+  if (!engine.can.init) {
+    leftOut(t, 'the calls the page makes (no script can run before the page\'s own)');
+    return;
+  }
+  // Each of WebAssembly's ways to compile and start a module, counted, then
+  // done as it would be.
+  const init = () => {
+    window.brillowenCalls = { Module: 0, Instance: 0, compile: 0, instantiate: 0 };
+    for (const name of Object.keys(window.brillowenCalls)) {
+      const own = WebAssembly[name];
+      const counted = name[0] === name[0].toUpperCase()
+        ? function (...args) {
+          window.brillowenCalls[name] += 1;
+          return new own(...args);
+        }
+        : (...args) => {
+          window.brillowenCalls[name] += 1;
+          return own(...args);
+        };
+      counted.prototype = own.prototype;
+      WebAssembly[name] = counted;
+    }
+  };
+  const opened = await Page.open(started.browser, fileUrl, start, desktop, { init });
+  try {
+    await opened.type('T');
+    assert.equal(`${(await opened.transcript()).output}\n`, native(['T'], start).output);
+    assert.deepEqual(await opened.evaluate(() => window.brillowenCalls),
+      { Module: 0, Instance: 0, compile: 0, instantiate: 1 });
+  } finally {
+    await opened.close();
+  }
 });
