@@ -782,6 +782,29 @@ async (t) => {
   });
 });
 
+test('the page tells search engines and home screens what it is: a title, a description, its language, a'
+  + ' viewport the child can zoom, and a manifest that names it in its own colours', () =>
+  withpage(async (opened) => {
+    const manifest = JSON.parse(fs.readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+    const head = await opened.evaluate(() => {
+      const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content ?? null;
+      return { title: document.title, lang: document.documentElement.lang, description: meta('description'),
+        viewport: meta('viewport'), theme: meta('theme-color'), robots: meta('robots'),
+        background: getComputedStyle(document.body).backgroundColor, folder: new URL('./', location.href).href };
+    });
+    assert.equal(head.title, manifest.name);
+    assert.equal(head.lang, manifest.lang);
+    assert.ok(head.description?.startsWith('Brillowen') && head.description.length <= 160,
+      `a description a search engine shows whole: ${head.description}`);
+    assert.equal(head.robots, null, 'a page kept from search engines');
+    assert.match(head.viewport, /^width=device-width, initial-scale=1$/);
+    assert.equal(head.theme, manifest.theme_color);
+    const rgb = (hex) => `rgb(${hex.match(/[0-9a-f]{2}/g).map((pair) => parseInt(pair, 16)).join(', ')})`;
+    assert.equal(head.background, rgb(manifest.background_color), 'the colour shown while the page starts');
+    assert.deepEqual([manifest.start_url, manifest.scope, manifest.id].map((address) =>
+      new URL(address, head.folder).href), [head.folder, head.folder, head.folder]);
+  }, { url: started.server.url }));
+
 test('the drill\'s WebAssembly is compiled and started asynchronously, never by the synchronous calls that'
   + ' hold the page up', async (t) => {
   if (!engine.can.init) {
