@@ -7,8 +7,10 @@
 // no accessibility violation, a policy that runs nothing but the page's
 // own script and style, no settings, and a screenshot of each state.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -16,7 +18,7 @@ import { pathToFileURL } from 'node:url';
 
 import {
   Page, artifacts, browserAndServer, desktop, engine, fileUrl, goodinput, leftOut, native, pageDir, phone,
-  phoneOr, second,
+  phoneOr, second, serve,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -838,5 +840,123 @@ test('the drill\'s WebAssembly is compiled and started asynchronously, never by 
       { Module: 0, Instance: 0, compile: 0, instantiate: 1 });
   } finally {
     await opened.close();
+  }
+});
+
+// The family's line to a host: a relay on 127.0.0.1 to the server's port
+// that, while cut, drops every connection and refuses each new one, as a
+// phone out of reach of the network finds the host. Unlike a browser's
+// offline mode, it cuts the service worker's requests in every engine.
+async function line(server) {
+  const connections = new Set();
+  const relay = { cut: false };
+  const listener = net.createServer((socket) => {
+    if (relay.cut) {
+      socket.destroy();
+      return;
+    }
+    const upstream = net.connect(Number(new URL(server.url).port), '127.0.0.1');
+    for (const [one, other] of [[socket, upstream], [upstream, socket]]) {
+      connections.add(one);
+      one.on('close', () => connections.delete(one));
+      one.on('error', () => other.destroy());
+      one.pipe(other);
+    }
+  });
+  await new Promise((resolve) => listener.listen(0, '127.0.0.1', resolve));
+  relay.url = `http://127.0.0.1:${listener.address().port}/`;
+  relay.cutOff = (cut) => {
+    relay.cut = cut;
+    for (const connection of cut ? connections : []) {
+      connection.destroy();
+    }
+  };
+  relay.stop = () => new Promise((resolve) => {
+    relay.cutOff(true);
+    listener.close(resolve);
+  });
+  return relay;
+}
+
+test('a changed page put on the host replaces the kept copy once the family is online again, on that'
+  + ' first visit, and the worker then keeps only the new page\'s files', async () => {
+  // The host, a copy of the page's folder served, and the family's line
+  // to it.
+  const hosted = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-host-'));
+  fs.cpSync(pageDir, hosted, { recursive: true });
+  const host = await serve(hosted);
+  const family = await line(host);
+  const { url } = family;
+  const files = ['', 'apple-touch-icon.png', 'icon-maskable.png', 'icon.png', 'manifest.webmanifest']
+    .map((file) => `${url}${file}`);
+  // A new page as a fix would bring: a line more, shown at the top, and
+  // the worker's store named after the new page's digest, as the build
+  // names it.
+  const storeOf = (worker) => /const kStore = '(brillowen-[0-9a-f]{16})';/.exec(worker)?.[1];
+  const old = { page: fs.readFileSync(path.join(hosted, 'index.html'), 'utf8'),
+    worker: fs.readFileSync(path.join(hosted, 'sw.js'), 'utf8') };
+  assert.equal(old.page.match(/<body>/g)?.length, 1);
+  const fix = { page: old.page.replace('<body>', '<body>\n<p id="fixed">This is the new copy of the page.</p>') };
+  fix.name = `brillowen-${crypto.createHash('sha256').update(fix.page).digest('hex').slice(0, 16)}`;
+  fix.worker = old.worker.replace(storeOf(old.worker), fix.name);
+  assert.ok(storeOf(old.worker) && storeOf(fix.worker) === fix.name, 'the store\'s name in the worker');
+  const opened = await Page.open(started.browser, url, start, desktop);
+  // The stores of the worker, each with the addresses it keeps and the
+  // page it keeps.
+  const kept = () => opened.evaluate(async () => {
+    const stores = {};
+    for (const name of await caches.keys()) {
+      const store = await caches.open(name);
+      stores[name] = { files: (await store.keys()).map((request) => request.url).sort(),
+        page: await (await store.match(new URL('./', location.href).href))?.text() };
+    }
+    return stores;
+  });
+  // Waits until the worker keeps one store, named name, with every file;
+  // looked at every 100 ms, since not every engine's wait awaits a check
+  // that is itself awaited.
+  const keeps = async (name) => {
+    for (let looks = 0; ; looks++) {
+      const stores = await kept();
+      if (Object.keys(stores).join() === name && stores[name].files.length === files.length) {
+        return;
+      }
+      if (looks === 100) {
+        throw new Error(`the worker keeps ${JSON.stringify(Object.keys(stores))}, not ${name} alone, after 10 s`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  };
+  // Opens the page again and plays an answer; the fix's line, if shown.
+  const reopen = async (when) => {
+    await opened.goto(url);
+    await opened.type('T');
+    assert.equal(`${(await opened.transcript()).output}\n`, native(['T'], start).output, `${when}: the drill`);
+    return opened.evaluate(() => document.getElementById('fixed')?.textContent ?? null);
+  };
+  try {
+    await opened.waitFor(() => navigator.serviceWorker.controller !== null);
+    await keeps(storeOf(old.worker));
+    // The fix reaches the host while the family is offline: the kept copy
+    // plays.
+    family.cutOff(true);
+    fs.writeFileSync(path.join(hosted, 'index.html'), fix.page);
+    fs.writeFileSync(path.join(hosted, 'sw.js'), fix.worker);
+    assert.equal(await reopen('offline, the fix on the host'), null, 'the kept copy');
+    // Online again: the first visit shows the fix, which the worker asks
+    // the network for first.
+    family.cutOff(false);
+    assert.equal(await reopen('online again'), 'This is the new copy of the page.');
+    // The new worker takes over, and keeps the new page's files alone.
+    await keeps(fix.name);
+    assert.deepEqual(await kept(), { [fix.name]: { files, page: fix.page } });
+    family.cutOff(true);
+    assert.equal(await reopen('offline, after the fix'), 'This is the new copy of the page.');
+    assert.deepEqual(await opened.allErrors(), []);
+  } finally {
+    await opened.close();
+    await family.stop();
+    await host.stop();
+    fs.rmSync(hosted, { recursive: true });
   }
 });
