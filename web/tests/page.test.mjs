@@ -892,11 +892,14 @@ test('a changed page put on the host replaces the kept copy once the family is o
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   };
-  // Opens the page again and plays an answer; the fix's line, if shown.
+  // Opens the page again, the tab's game coming back, and plays an answer
+  // more; the fix's line, if shown.
+  const sent = [];
   const reopen = async (when) => {
-    await opened.goto(url);
+    await opened.goto(url, sent.length);
     await opened.type('T');
-    assert.equal(`${(await opened.transcript()).output}\n`, native(['T'], start).output, `${when}: the drill`);
+    sent.push('T');
+    assert.equal(`${(await opened.transcript()).output}\n`, native(sent, start).output, `${when}: the drill`);
     return opened.evaluate(() => document.getElementById('fixed')?.textContent ?? null);
   };
   try {
