@@ -53,10 +53,12 @@ formatted(const char* format, ...) {  // NOLINT(cert-dcl50-cpp): checked like pr
 
 // The drill's own conversions are formatted by the console, anything else
 // by the C library from there on: either way as printf formats them, with
-// a precision that stops at a zero or, negative, sets no most, and cut at
-// kSayWidth characters.
+// a precision that stops at a zero, reads nothing beyond its most (the
+// characters need no zero after them) or, negative, sets no most, and cut
+// at kSayWidth characters.
 TEST(Console, WritesWhatPrintfWouldPrint) {
   const std::string longtext(kSayWidth, 'x');
+  const std::array<char, 3> unended{'a', 'b', 'c'};  // no zero after it
   const auto cases = std::to_array<Formatted>({
       formatted("no conversion at all"),
       formatted("%s", ""),
@@ -64,6 +66,7 @@ TEST(Console, WritesWhatPrintfWouldPrint) {
       formatted("100%% of %d%%, %%d", 20),
       formatted("'%.*s' = '%.*s'", 3, "abcdef", 5, "ab\0cd"),
       formatted("[%.*s][%.*s]", -1, "all of it", 0, "none"),
+      formatted("[%.*s]", static_cast<int>(unended.size()), unended.data()),
       formatted("%d, then %5s and %x: %.*s %d%%", 1, "ab", 255, 2, "xyz", 9),
       formatted("%.*s%.*s", 9, "the start", static_cast<int>(longtext.size()), longtext.c_str()),
       formatted("%.*s %d", static_cast<int>(longtext.size()) - 2, longtext.c_str(), 12345),
