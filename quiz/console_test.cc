@@ -232,6 +232,7 @@ TEST(StdConsole, AFailedWriteEndsPlayWithStatusOneAndItsError) {
       {"an error as a print fills the buffer", _IOFBF, 16, {EPIPE, 0}, EPIPE},
       {"no errno as a print fills the buffer", _IOFBF, 16, {0, 0}, EIO},
       {"an error as a text fills the buffer", _IOFBF, 256, {ENOSPC, 0}, ENOSPC},
+      {"an error from a stream without a buffer", _IONBF, 0, {ENOSPC, ENOSPC}, ENOSPC},
       {"no errno from a stream without a buffer", _IONBF, 0, {0, 0}, EIO},
   });
   for (Case c : cases) {
