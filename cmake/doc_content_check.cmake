@@ -118,6 +118,9 @@ set(markers
     "guide manual|web|index.html"
     "guide|web|the buttons do the same"
     "guide manual|web|the tab or the browser window"
+    "guide manual|web|brings the same game back"
+    "guide|web|comes on a moment after its question"
+    "guide|web|Send with nothing typed only ends a"
     "guide|web|Delete the unpacked folder")
 
 set(faults "${wrong_volume}")

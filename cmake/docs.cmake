@@ -237,7 +237,9 @@ in a web browser; its guide,
 says how, also on a tablet or a phone.
 The answers are typed and sent with Enter, or tapped on the buttons under
 the questions."
-  STOP "Closing the tab or the browser window ends the drill."
+  STOP "Closing the tab or the browser window ends the drill.
+Until then the tab keeps the game: a reload, going back to the page, or a
+tab that the browser put away and opened again brings the same game back."
   PROMPT ".\\\" index.html opened in a web browser"
   FILES ".TP
 .I index.html

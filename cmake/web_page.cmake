@@ -2,6 +2,8 @@
 # script, inside it, and the security policy completed: @SCRIPT_HASH@ and
 # @STYLE_HASH@ become the SHA-256 sources of the page's one <script> and
 # one <style> element, so that the policy allows those and nothing else.
+# In the script, @PAGE_VERSION@ becomes the digest of the script as built,
+# which names the drill a run kept in a tab was played on.
 # Beside it, the files that only add to it when it is served: the service
 # worker SW, its store named after the page's digest, and the files of
 # FILES as they stand.
@@ -59,6 +61,9 @@ foreach(breaker "</script" "<!--")
     message(FATAL_ERROR "${SCRIPT} holds \"${breaker}\", which would end or change the page's script")
   endif()
 endforeach()
+string(SHA256 page_version "${script}")
+string(SUBSTRING "${page_version}" 0 16 page_version)
+string(REPLACE "@PAGE_VERSION@" "${page_version}" script "${script}")
 hash_source("${script}" script_hash)
 
 string(FIND "${page}" "<script>@SCRIPT@</script>" at)

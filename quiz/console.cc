@@ -70,6 +70,48 @@ void Console::vformat(const char* format, std::va_list args) {
   write({text.data(), n});
 }
 
+std::string_view name(Cue what) {
+  switch (what) {
+    case Cue::truefalse:
+      return "truefalse";
+    case Cue::choice:
+      return "choice";
+    case Cue::right:
+      return "right";
+    case Cue::wrong:
+      return "wrong";
+    case Cue::passed:
+      return "passed";
+    case Cue::failed:
+      return "failed";
+    case Cue::restart:
+      return "restart";
+    case Cue::levelup:
+      return "levelup";
+    case Cue::win:
+      return "win";
+    case Cue::dad:
+      return "dad";
+  }
+  return "";
+}
+
+std::string_view name(Wait what) {
+  switch (what) {
+    case Wait::truefalse:
+      return "truefalse";
+    case Wait::choice:
+      return "choice";
+    case Wait::pause:
+      return "pause";
+  }
+  return "";
+}
+
+void Console::cue(Cue /*what*/, const Standing& /*where*/) {}
+
+void Console::awaits(Wait /*what*/, const Standing& /*where*/) {}
+
 // A write that fails as it fills the stream's buffer leaves the stream in
 // error and may leave nothing for the flush to fail on: write() keeps that
 // failure, and every flush from then on reports the first one.
@@ -125,8 +167,11 @@ void say(const char* format, ...) {  // NOLINT(cert-dcl50-cpp): see the header
 
 void put(std::string_view text) { console().write(text); }
 
-void readline() {
+void cue(Cue what, const Standing& where) { console().cue(what, where); }
+
+void readline(Wait what, const Standing& where) {
   Console& c = console();
+  c.awaits(what, where);
   if (const int error = c.flush(); error != 0) {
     throw OutputFailed{error};
   }

@@ -30,6 +30,40 @@ struct Read {
   int error;
 };
 
+// What a read waits for: the answer to a true/false question, to a
+// multiple-choice question, or Enter at a pause.
+enum class Wait { truefalse, choice, pause };
+
+// What the text the drill prints next shows, up to the next cue or read.
+enum class Cue {
+  truefalse,  // a true/false question: its one line, the prompt
+  choice,     // a multiple-choice question: the term's line, a line a slot, the prompt
+  right,      // the verdict on a right answer
+  wrong,      // the verdict on a wrong answer, then the right pairing and its pause
+  passed,     // the report of a block that passes its level
+  failed,     // the report of a block that fails it
+  restart,    // the report the restart key asks for, which decides nothing
+  levelup,    // the lines that open Level 2
+  win,        // the lines of a game won, and its pause unless dad follows
+  dad,        // the line that sends for dad, and its pause
+};
+
+// The names of cues and waits, spelt as their enumerators are.
+std::string_view name(Cue what);
+std::string_view name(Wait what);
+
+// Where the game stands, as the drill keeps it.
+struct Standing {
+  int level;      // 1 or 2
+  int question;   // of the block: 1 to questions, 0 before a level's first
+  int questions;  // in a block
+  int right;      // answered right in the block, since its start or the restart key
+  int asked;      // asked in the block, likewise
+  int wins;       // games won
+  int dadwins;    // the win that sends for dad
+  friend bool operator==(const Standing&, const Standing&) = default;
+};
+
 // Where the dialogue reads its answers and writes what it prints.
 class Console {
  public:
@@ -55,6 +89,12 @@ class Console {
   virtual Read read(std::span<char> line) = 0;
   // Writes text to the error stream.
   virtual void complain(std::string_view text) = 0;
+  // Told what the text written next shows, and where the game stands then;
+  // ignored by default.
+  virtual void cue(Cue what, const Standing& where);
+  // Told what the next read waits for, and where the game stands then,
+  // before the flush that precedes it; ignored by default.
+  virtual void awaits(Wait what, const Standing& where);
 };
 
 // The console on standard streams: the dialogue on out, answers from in,
@@ -109,12 +149,16 @@ void say(const char* format, ...);  // NOLINT(cert-dcl50-cpp): checked like prin
 // Prints text on the console as it stands.
 void put(std::string_view text);
 
-// Flushes the console so that every prompt is visible, then reads one
-// answer line into b (see Console::read); what is left of a longer line
-// stays for the next read. Throws OutputFailed, before reading anything,
-// when the flush fails; InputEnded when nothing is left to read and
-// InputFailed when the read fails.
-void readline();
+// Tells the console what the text printed next shows (Console::cue).
+void cue(Cue what, const Standing& where);
+
+// Tells the console what the read waits for (Console::awaits) and flushes
+// it so that every prompt is visible, then reads one answer line into b
+// (see Console::read); what is left of a longer line stays for the next
+// read. Throws OutputFailed, before reading anything, when the flush
+// fails; InputEnded when nothing is left to read and InputFailed when the
+// read fails.
+void readline(Wait what, const Standing& where);
 
 }  // namespace brillowen
 

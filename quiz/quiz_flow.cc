@@ -34,12 +34,13 @@ void truefalse() {
   const int alt = flg_tf == 1 ? q : drawother(q);
   const Dic& asked = dic.at(static_cast<std::size_t>(q));
   const Dic& shown = dic.at(static_cast<std::size_t>(alt));
+  cue(Cue::truefalse, standing(score));
   say("'%.*s' = '%.*s' (1/0)>> ", len(asked.term), asked.term.data(), len(shown.meaning),
       shown.meaning.data());
-  readline();
+  readline(Wait::truefalse, standing(score));
   const char user = b[0];
   if (user == 'R') {
-    restart(score);
+    restart(score, false);
     return;
   }
   // The pairing is true when the meaning shown is the term's own text,
@@ -55,6 +56,7 @@ void multchoice() {
   const int corr = draw(kSlots);
   score[0] += 1;
   const Dic& asked = dic.at(static_cast<std::size_t>(q));
+  cue(Cue::choice, standing(score));
   say("'%.*s' =\n", len(asked.term), asked.term.data());
   // The meaning each slot shows.
   std::array<std::string_view, kSlots> slots{};
@@ -70,7 +72,7 @@ void multchoice() {
     }
   }
   put("(0,1,2,3)>> ");
-  readline();
+  readline(Wait::choice, standing(score));
   const long user = answernumber(b.data());
   // Right when the slot named shows the term's own meaning: corr does, and
   // so may a wrong slot drawn from an entry that shares it.
@@ -86,30 +88,43 @@ void level(void (*question)()) {
   int flg_success = 0;
   while (flg_success == 0) {
     for (int i = 0; i < kBlock; ++i) {
+      place.question = i + 1;
       question();
     }
     flg_success = restart(score);
   }
 }
 
+// Where the game stands as the level numbered n begins.
+void enterlevel(int n) {
+  place.level = n;
+  place.question = 0;
+}
+
 void game(int& wincount) {
+  enterlevel(1);
   put("Level 1:  True and False\n"
       "If the given definition is CORRECT enter 'T' or 't' or '1'\n"
       "If the given definition is WRONG enter 'F' or 'f' or '0'\n");
   level(truefalse);
+  enterlevel(2);
+  cue(Cue::levelup, standing(score));
   put("Congratulations: LEVEL UP to level 2.\n"
       "Level 2 Multiple Choice\n"
       "Select the correct answer (0,1,2,3..)\n");
   level(multchoice);
   wincount += 1;
+  place.wins = wincount;
+  cue(Cue::win, standing(score));
   say("Congratulations: You are doing well on the terms.You have a Win Count of %d\n\n"
       "Let's play Again!\n\n",
       wincount);
   if (wincount == kParentWins) {
+    cue(Cue::dad, standing(score));
     put("\t\nGo tell your dad!...............");
   }
   put(" (OK?) ");
-  readline();
+  readline(Wait::pause, standing(score));
   put("\n");
 }
 
@@ -128,6 +143,7 @@ int cannot(Console& console, const char* what, int error) {
 int session(Console& console) {
   useconsole(console);
   score = {0, 0};
+  place = {1, 0, kBlock, 0, kParentWins};
   int readerror = 0;
   try {
     say("Welcome to Brillowen -- software to help you learn %d music terms\n", kTerms);

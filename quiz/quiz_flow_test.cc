@@ -133,7 +133,7 @@ Played expectsession(std::string_view label, std::string_view input, const Value
                      std::string_view due, int failure = 0) {
   ScriptedSource source(values);
   Played p = playsession(input, source, failure);
-  const std::string judged = checktranscript(input, p.out, source.handedout());
+  const std::string judged = checktranscript(input, p.out, source.handedout(), p.told);
   bool failed = false;
   if (!p.ranout.empty()) {
     ADD_FAILURE() << label << ": " << p.ranout;
@@ -622,7 +622,7 @@ TEST(Session, ASeedStartsOneStreamForTheWholeSession) {
   RecordingSource recording(generator);
   const Played recorded = playsession(input, recording);
   EXPECT_EQ(seeded.out, recorded.out);
-  EXPECT_EQ(checktranscript(input, seeded.out, recording.values()), "");
+  EXPECT_EQ(checktranscript(input, seeded.out, recording.values(), recorded.told), "");
   EXPECT_NE(seeded.out.find("Win Count of 2"), std::string::npos) << "two games were to be won";
 }
 

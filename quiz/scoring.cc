@@ -9,6 +9,13 @@ namespace brillowen {
 
 Tally score{};
 
+Place place{};
+
+Standing standing(const Tally& score) {
+  return {place.level, place.question, place.questions, score[1],
+          score[0],    place.wins,     place.dadwins};
+}
+
 int percent(const Tally& score) {
   if (score[0] <= 0) {
     return 0;
@@ -19,20 +26,27 @@ int percent(const Tally& score) {
 void message(int flg_ok, Tally& score, int q) {
   if (flg_ok != 0) {
     score[1] += 1;
+    cue(Cue::right, standing(score));
     say("CORRECT (%d/%d : %d%%)\n\n", score[1], score[0], percent(score));
     return;
   }
+  cue(Cue::wrong, standing(score));
   say("WRONG (%d/%d : %d%%) ---------------------- ", score[1], score[0], percent(score));
   const Dic& entry = dic.at(static_cast<std::size_t>(q));
   say("\n '%.*s' = '%.*s' (OK?) ", len(entry.term), entry.term.data(), len(entry.meaning),
       entry.meaning.data());
-  readline();
+  readline(Wait::pause, standing(score));
   say("\n");
 }
 
-int restart(Tally& score) {
+int restart(Tally& score, bool blockend) {
   // percent() is 0 for an empty block, so a block with no question fails.
   const int success = percent(score) >= kPassPercent ? 1 : 0;
+  if (blockend) {
+    cue(success != 0 ? Cue::passed : Cue::failed, standing(score));
+  } else {
+    cue(Cue::restart, standing(score));
+  }
   say("\n***** FINAL SCORE: (%d/%d : %d%%) ***** \n Restarting...\n", score[1], score[0],
       percent(score));
   score = {0, 0};

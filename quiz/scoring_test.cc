@@ -16,7 +16,7 @@ TEST(Message, RightAnswerCountsAndPrintsCorrectWithoutWaiting) {
   std::string next;
   const std::string out = withconsole("next\n", [&] {
     message(1, tally, 0);
-    readline();
+    readline(Wait::pause, {});
     next = b.data();
   });
   EXPECT_EQ(out, "CORRECT (1/1 : 100%)\n\n");
@@ -29,7 +29,7 @@ TEST(Message, WrongAnswerShowsTheRightPairingAndWaitsForOneLine) {
   std::string next;
   const std::string out = withconsole("R\nnext\n", [&] {
     message(0, tally, 14);
-    readline();
+    readline(Wait::pause, {});
     next = b.data();
   });
   EXPECT_EQ(out,

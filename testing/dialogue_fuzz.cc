@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes, played as the whole standard input of a
 // session from the welcome on, must give a session that holds to the rules
-// of the drill up to the end of the input, and then a single line break.
+// of the drill up to the end of the input, and then a single line break,
+// with the console told at each read and verdict where the game stands.
 // The draws take their values from the tests' own stream; the judge
 // decides every draw from the values handed out, and every verdict from
 // the text shown. The stream is fixed, so that every finding, and every
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (played.status != 0 || !played.err.empty()) {
     fault("the session did not end cleanly", played.status, played.err);
   }
-  const std::string broken = brillowen::checktranscript(input, played.out, played.draws);
+  const std::string broken =
+      brillowen::checktranscript(input, played.out, played.draws, played.told);
   if (!broken.empty()) {
     fault(broken, played.status, played.err);
   }

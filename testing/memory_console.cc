@@ -36,19 +36,28 @@ Read MemoryConsole::read(std::span<char> line) {
 
 void MemoryConsole::complain(std::string_view text) { err_ += text; }
 
+void MemoryConsole::cue(Cue what, const Standing& where) {
+  told_.push_back({out_.size(), what, where});
+}
+
+void MemoryConsole::awaits(Wait what, const Standing& where) {
+  told_.push_back({out_.size(), what, where});
+}
+
 Played playsession(std::string_view input, std::uint32_t seed, int failure) {
   MemoryConsole console(input, failure);
   const int status = play(console, seed);
-  return {console.out(), console.err(), status, console.readunflushed(), {}, {}};
+  return {console.out(), console.err(), status, console.readunflushed(), {}, {}, console.told()};
 }
 
 Played playsession(std::string_view input, Source& source, int failure) {
   MemoryConsole console(input, failure);
   try {
     const int status = play(console, source);
-    return {console.out(), console.err(), status, console.readunflushed(), {}, {}};
+    return {console.out(), console.err(), status, console.readunflushed(), {}, {}, console.told()};
   } catch (const SourceRanOut& e) {
-    return {console.out(), console.err(), -1, console.readunflushed(), {}, e.what()};
+    return {console.out(), console.err(), -1, console.readunflushed(), {},
+            e.what(),      console.told()};
   }
 }
 

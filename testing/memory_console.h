@@ -12,14 +12,15 @@
 
 #include "glossary/glossary.h"
 #include "quiz/console.h"
+#include "testing/transcript.h"
 
 namespace brillowen {
 
 // A console that reads its answers from a string and collects what is
-// written in memory. It reads as fgets does on a stream holding exactly
-// the input; once the input is used up, a read ends the input, or fails
-// with the given errno value when one is set. Its output can be made to
-// fail as a full disk does (see failoutput()).
+// written in memory, and what it is told beside it. It reads as fgets does
+// on a stream holding exactly the input; once the input is used up, a read
+// ends the input, or fails with the given errno value when one is set. Its
+// output can be made to fail as a full disk does (see failoutput()).
 class MemoryConsole final : public Console {
  public:
   explicit MemoryConsole(std::string_view input, int failure = 0)
@@ -37,10 +38,14 @@ class MemoryConsole final : public Console {
   int flush() override;
   Read read(std::span<char> line) override;
   void complain(std::string_view text) override;
+  void cue(Cue what, const Standing& where) override;
+  void awaits(Wait what, const Standing& where) override;
 
-  // Everything written so far, and everything complained about.
+  // Everything written so far, everything complained about, and everything
+  // told, in order.
   [[nodiscard]] const std::string& out() const { return out_; }
   [[nodiscard]] const std::string& err() const { return err_; }
+  [[nodiscard]] const std::vector<Told>& told() const { return told_; }
   // Whether any read came while something written was not yet flushed.
   [[nodiscard]] bool readunflushed() const { return readunflushed_; }
   // How many characters of the input the reads have taken.
@@ -52,6 +57,7 @@ class MemoryConsole final : public Console {
   int failure_;
   std::string out_;
   std::string err_;
+  std::vector<Told> told_;
   std::size_t flushed_ = 0;
   bool readunflushed_ = false;
   std::size_t failat_ = std::string::npos;
@@ -67,6 +73,7 @@ struct Played {
   bool readunflushed;                // a read came before the prompt was flushed
   std::vector<std::uint32_t> draws;  // the values the source handed out, when recorded
   std::string ranout;                // why a scripted source ran out, when it did
+  std::vector<Told> told;            // what the console was told beside the text
 };
 
 // Plays a whole session from the welcome on, with input as its entire

@@ -100,11 +100,27 @@ class Drawn {
   std::size_t next_ = 0;
 };
 
+// How a standing reads in a judge's reason.
+std::string described(const Standing& s) {
+  return "level " + std::to_string(s.level) + ", question " + std::to_string(s.question) + " of " +
+         std::to_string(s.questions) + ", " + std::to_string(s.right) + "/" +
+         std::to_string(s.asked) + " right, " + std::to_string(s.wins) + " wins (" +
+         std::to_string(s.dadwins) + " for dad)";
+}
+
+std::string described(const std::variant<Cue, Wait>& what) {
+  if (const Cue* cue = std::get_if<Cue>(&what)) {
+    return "the cue " + std::string(name(*cue));
+  }
+  return "the " + std::string(name(std::get<Wait>(what))) + " read";
+}
+
 class Judge {
  public:
   Judge(std::string_view input, std::string_view output,
-        std::optional<std::span<const std::uint32_t>> draws)
-      : pieces_(pieces(input)), out_(output), drawn_(draws) {}
+        std::optional<std::span<const std::uint32_t>> draws,
+        std::optional<std::span<const Told>> told)
+      : pieces_(pieces(input)), out_(output), drawn_(draws), told_(told) {}
 
   void run() {
     // The drill writes line breaks alone; only a text-mode stream adds a CR.
@@ -114,12 +130,15 @@ class Judge {
       fail("a CR before a line break");
     }
     welcome();
-    for (int wins = 1;; ++wins) {
+    for (;;) {
+      enterlevel(1);
       expect(kLevel1, "the Level 1 lines");
       level(&Judge::truefalse);
+      enterlevel(2);
+      told(Cue::levelup);
       expect(kLevel2, "the Level 2 lines");
       level(&Judge::multchoice);
-      gameend(wins);
+      gameend();
     }
   }
 
@@ -140,13 +159,21 @@ class Judge {
     expect(kWelcomeDad, "the welcome's third line");
   }
 
-  void gameend(int wins) {
+  void enterlevel(int n) {
+    level_ = n;
+    question_ = 0;
+  }
+
+  void gameend() {
+    const int wins = ++wins_;
+    told(Cue::win);
     expect(kWin, "the win line");
     figure(wins, "the win count");
     expect("\n\n", "the blank line after the win line");
     expect(kPlayAgain, "the play-again line");
     expect("\n", "the blank line after the play-again line");
     if (wins == kDadWins) {
+      told(Cue::dad);
       expect("\t", "the tab before the parent line");
       expect("\n", "the line break before the parent line");
       expect(kDad, "the parent line");
@@ -155,16 +182,17 @@ class Judge {
       fail("the parent line on win " + std::to_string(wins));
     }
     expect(kOk, "the pause after a game");
-    read();
+    read(Wait::pause);
     expect("\n", "the line break after the pause after a game");
   }
 
   void level(void (Judge::*question)()) {
     for (;;) {
       for (int i = 0; i < kBlockSize; ++i) {
+        question_ = i + 1;
         (this->*question)();
       }
-      if (report()) {
+      if (report(true)) {
         return;
       }
       // The level-up line and the win line both open with this word.
@@ -180,6 +208,7 @@ class Judge {
     const std::optional<int> q = drawn_.take(kTerms);
     const std::optional<int> coin = drawn_.take(2);
     const std::optional<int> alt = coin == 1 ? q : drawn_.other(q);
+    told(Cue::truefalse);
     expect(kQuote, "the quote before a true/false prompt's term");
     const int shown = term(q);
     expect(kEquals, "the ' = ' of a true/false prompt");
@@ -188,9 +217,9 @@ class Judge {
       fail("a meaning other than that of the drawn " + entry(*alt));
     }
     expect(kTrueFalse, "the end of a true/false prompt");
-    const std::string answer = read();
+    const std::string answer = read(Wait::truefalse);
     if (answer[0] == 'R') {
-      report();
+      report(false);
       return;
     }
     // True when the meaning shown is the term's own text, from whichever
@@ -204,6 +233,7 @@ class Judge {
     ++asked_;
     const std::optional<int> drawn = drawn_.take(kTerms);
     const std::optional<int> corr = drawn_.take(kChoices);
+    told(Cue::choice);
     expect(kQuote, "the quote before a multiple-choice term");
     const int q = term(drawn);
     expect(kLineEnd, "the end of a multiple-choice term's line");
@@ -218,7 +248,7 @@ class Judge {
       fail("no right slot");
     }
     expect(kChoicePrompt, "the multiple-choice prompt");
-    const std::string answer = read();
+    const std::string answer = read(Wait::choice);
     constexpr int kDecimal = 10;
     const long user = std::strtol(answer.c_str(), nullptr, kDecimal);
     // Any slot that shows the term's own meaning text is a right answer,
@@ -272,11 +302,13 @@ class Judge {
     }
     if (right) {
       ++right_;
+      told(Cue::right);
       expect(kCorrect, "CORRECT");
       tally("CORRECT line");
       expect("\n\n", "the blank line after CORRECT");
       return;
     }
+    told(Cue::wrong);
     expect(kWrong, "WRONG");
     tally("WRONG line");
     expect(" ", "the blank before the hyphens");
@@ -292,19 +324,48 @@ class Judge {
     expect(kEquals, "the ' = ' of the right pairing");
     expect(meaningof(q), "the meaning of the right pairing");
     expect(std::string(kQuote) + std::string(kOk), "the pause after WRONG");
-    read();
+    read(Wait::pause);
     expect("\n", "the line break after the pause after WRONG");
   }
 
-  // The block report; true when the block passed.
-  bool report() {
+  // The report of a block at its end, or asked for by the restart key;
+  // true when the block passed.
+  bool report(bool blockend) {
+    const bool passed = asked_ > 0 && right_ * 100 / asked_ >= kPassMark;
+    told(!blockend ? Cue::restart : passed ? Cue::passed : Cue::failed);
     expect(kReport, "the FINAL SCORE line");
     tally("FINAL SCORE line");
     expect(kReportEnd, "the end of the FINAL SCORE line");
     expect(kRestarting, "the Restarting line");
-    const bool passed = asked_ > 0 && right_ * 100 / asked_ >= kPassMark;
     asked_ = right_ = 0;
     return passed;
+  }
+
+  // Where the game stands by the rules.
+  [[nodiscard]] Standing standing() const {
+    return {level_, question_, kBlockSize, right_, asked_, wins_, kDadWins};
+  }
+
+  // What the console must have been told here, where the told are known:
+  // the next of them, at this byte, with where the game stands.
+  void told(const std::variant<Cue, Wait>& what) {
+    if (!told_) {
+      return;
+    }
+    if (nexttold_ == told_->size()) {
+      fail("the console was not told " + described(what));
+    }
+    const Told& t = (*told_)[nexttold_++];
+    if (t.what != what) {
+      fail("the console was told " + described(t.what) + " where " + described(what) + " is due");
+    }
+    if (t.at != at_) {
+      fail("the console was told " + described(what) + " at byte " + std::to_string(t.at));
+    }
+    if (t.where != standing()) {
+      fail("the console was told " + described(what) + " at " + described(t.where) +
+           " where the rules give " + described(standing()));
+    }
   }
 
   // The tally of the line named, as the answers so far give it.
@@ -371,8 +432,10 @@ class Judge {
     return meaningof(found);
   }
 
-  // The next piece of input; at its end, the end-of-input rule.
-  std::string read() {
+  // The next piece of input for a read that waits for what; at its end,
+  // the end-of-input rule.
+  std::string read(Wait what) {
+    told(what);
     if (next_ == pieces_.size()) {
       ended();
     }
@@ -387,6 +450,10 @@ class Judge {
       fail("output after the end of input");
     }
     drawn_.usedup();
+    if (told_ && nexttold_ != told_->size()) {
+      fail("the console was told " + described((*told_)[nexttold_].what) +
+           " after the input ended");
+    }
     throw Ended{};
   }
 
@@ -407,13 +474,19 @@ class Judge {
   std::string_view out_;
   std::size_t at_ = 0;
   Drawn drawn_;
+  std::optional<std::span<const Told>> told_;
+  std::size_t nexttold_ = 0;
+  int level_ = 0;
+  int question_ = 0;
+  int wins_ = 0;
   int asked_ = 0;
   int right_ = 0;
 };
 
 std::string judge(std::string_view input, std::string_view output,
-                  std::optional<std::span<const std::uint32_t>> draws) {
-  Judge judge(input, output, draws);
+                  std::optional<std::span<const std::uint32_t>> draws,
+                  std::optional<std::span<const Told>> told) {
+  Judge judge(input, output, draws, told);
   try {
     judge.run();
   } catch (const Ended&) {
@@ -433,11 +506,16 @@ std::string judge(std::string_view input, std::string_view output,
 
 std::string checktranscript(std::string_view input, std::string_view output,
                             std::span<const std::uint32_t> draws) {
-  return judge(input, output, draws);
+  return judge(input, output, draws, std::nullopt);
+}
+
+std::string checktranscript(std::string_view input, std::string_view output,
+                            std::span<const std::uint32_t> draws, std::span<const Told> told) {
+  return judge(input, output, draws, told);
 }
 
 std::string checktranscript(std::string_view input, std::string_view output) {
-  return judge(input, output, std::nullopt);
+  return judge(input, output, std::nullopt, std::nullopt);
 }
 
 }  // namespace brillowen

@@ -2,12 +2,26 @@
 #ifndef BRILLOWEN_TESTING_TRANSCRIPT_H_
 #define BRILLOWEN_TESTING_TRANSCRIPT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include "quiz/console.h"
 
 namespace brillowen {
+
+// One thing the drill told its console beside the text (Console::cue and
+// Console::awaits): what, where the game stood, and at, how many bytes
+// had been written by then.
+struct Told {
+  std::size_t at;
+  std::variant<Cue, Wait> what;
+  Standing where;
+  friend bool operator==(const Told&, const Told&) = default;
+};
 
 // Checks, byte for byte, what a session printed against the input it was
 // given and the raw values its source handed out, by the rules of the
@@ -23,6 +37,14 @@ namespace brillowen {
 // after WRONG: ...").
 std::string checktranscript(std::string_view input, std::string_view output,
                             std::span<const std::uint32_t> draws);
+
+// As above, and checks too what the console was told: a cue where each
+// question, verdict, report, level-up, win and dad line begins, and before
+// each read what it waits for, each at the byte where it is due and each
+// with where the game stands by the rules: the level, the question of the
+// block, the tally, the wins, and the block's and dad's figures.
+std::string checktranscript(std::string_view input, std::string_view output,
+                            std::span<const std::uint32_t> draws, std::span<const Told> told);
 
 // As above for a session whose draws cannot be seen, such as the built
 // program's: the term and meanings of each prompt and its right slot are

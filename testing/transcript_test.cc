@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,7 +119,7 @@ TEST(Transcript, AcceptsWhatTheDrillPrints) {
   for (const std::string& input : inputs) {
     for (const std::uint32_t stream : {1U, 2U, 3U}) {
       const Played p = playrecorded(input, stream);
-      EXPECT_EQ(checktranscript(input, p.out, p.draws), "") << "stream " << stream;
+      EXPECT_EQ(checktranscript(input, p.out, p.draws, p.told), "") << "stream " << stream;
       EXPECT_EQ(checktranscript(input, p.out), "") << "stream " << stream;
     }
   }
@@ -703,6 +706,94 @@ TEST(Transcript, RefusesACarriageReturnBeforeAnyLineBreak) {
   });
 }
 
+// What the console is told beside the text, forged one thing at a time in
+// a real session that reaches every kind of cue and read: each forgery is
+// turned down for what it breaks.
+TEST(Transcript, RefusesWhatTheConsoleWasToldAgainstTheRules) {
+  // A failed block (three wrong answers), a restart, five games won and
+  // the sixth begun.
+  const std::string input =
+      goodinput([](std::string_view in) { return playrecorded(in, 1).out; }, 260, {0, 2, 4}, {30});
+  const Played real = playrecorded(input, 1);
+  ASSERT_EQ(checktranscript(input, real.out, real.draws, real.told), "");
+  using What = std::variant<Cue, Wait>;
+  // The n-th told of a kind, from 0.
+  const auto find = [](std::vector<Told>& told, What what, int n = 0) -> Told& {
+    auto it = std::find_if(told.begin(), told.end(),
+                           [&](const Told& t) { return t.what == what && n-- == 0; });
+    if (it == told.end()) {
+      throw std::logic_error("the session has no such told");
+    }
+    return *it;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Told>&)> forge;
+    std::string_view reason;
+  };
+  const auto cases = std::to_array<Case>({
+      {"a pause left untold",
+       [&](auto& t) { t.erase(t.begin() + (&find(t, Wait::pause) - t.data())); },
+       "the console was told the cue truefalse where the pause read is due"},
+      {"a read of the wrong kind", [&](auto& t) { find(t, Wait::choice).what = Wait::truefalse; },
+       "the console was told the truefalse read where the choice read is due"},
+      {"a right answer cued wrong", [&](auto& t) { find(t, Cue::right).what = Cue::wrong; },
+       "the console was told the cue wrong where the cue right is due"},
+      {"a failed block cued passed", [&](auto& t) { find(t, Cue::failed).what = Cue::passed; },
+       "the console was told the cue passed where the cue failed is due"},
+      {"the restart key's report cued as a block's verdict",
+       [&](auto& t) { find(t, Cue::restart).what = Cue::failed; },
+       "the console was told the cue failed where the cue restart is due"},
+      {"a question cued as the other kind",
+       [&](auto& t) { find(t, Cue::choice).what = Cue::truefalse; },
+       "the console was told the cue truefalse where the cue choice is due"},
+      {"no level-up cue",
+       [&](auto& t) { t.erase(t.begin() + (&find(t, Cue::levelup) - t.data())); },
+       "the console was told the cue choice where the cue levelup is due"},
+      {"the dad cue on the fifth win",
+       [&](auto& t) {
+         Told& dad = find(t, Cue::dad);
+         Told moved = dad;
+         t.erase(t.begin() + (&dad - t.data()));
+         Told& fifth = find(t, Cue::win, 4);
+         moved.at = fifth.at;
+         moved.where = fifth.where;
+         t.insert(t.begin() + (&fifth - t.data()) + 1, moved);
+       },
+       "the console was told the pause read where the cue dad is due"},
+      {"a cue told a byte late", [&](auto& t) { find(t, Cue::right).at += 1; },
+       "the console was told the cue right at byte "},
+      {"a read told before its prompt", [&](auto& t) { find(t, Wait::truefalse).at -= 1; },
+       "the console was told the truefalse read at byte "},
+      {"the wrong level", [&](auto& t) { find(t, Wait::choice).where.level = 1; },
+       "the console was told the choice read at level 1, question 1 of 20, 0/1 right, 0 wins"},
+      {"the wrong question of the block",
+       [&](auto& t) { find(t, Wait::truefalse, 5).where.question = 5; },
+       "the console was told the truefalse read at level 1, question 5 of 20"},
+      {"the wrong block size", [&](auto& t) { find(t, Cue::truefalse).where.questions = 10; },
+       "the console was told the cue truefalse at level 1, question 1 of 10"},
+      {"a right answer not counted", [&](auto& t) { find(t, Cue::right).where.right -= 1; },
+       "the console was told the cue right at level 1, question 4 of 20, 0/4 right"},
+      {"a question not counted asked", [&](auto& t) { find(t, Wait::choice, 3).where.asked -= 1; },
+       "the console was told the choice read at level 2, question 4 of 20, 3/3 right"},
+      {"the win not counted", [&](auto& t) { find(t, Cue::win).where.wins = 0; },
+       "the console was told the cue win at level 2, question 20 of 20, 0/0 right, 0 wins"},
+      {"the wrong win for dad", [&](auto& t) { find(t, Wait::pause).where.dadwins = 5; },
+       "the console was told the pause read at level 1, question 1 of 20, 0/1 right, 0 wins (5 for "
+       "dad)"},
+      {"told after the input ended", [&](auto& t) { t.push_back(t.back()); },
+       "the console was told the choice read after the input ended"},
+      {"the last read left untold", [&](auto& t) { t.pop_back(); },
+       "the console was not told the choice read"},
+  });
+  for (const Case& c : cases) {
+    std::vector<Told> told = real.told;
+    c.forge(told);
+    const std::string verdict = checktranscript(input, real.out, real.draws, told);
+    EXPECT_TRUE(verdict.starts_with(c.reason)) << c.what << ": " << verdict;
+  }
+}
+
 // The fuzzer's seed sessions, played as it plays them, are good sessions
 // that reach what their names say.
 TEST(FuzzSeeds, MeanWhatTheirNamesSay) {
@@ -726,7 +817,7 @@ TEST(FuzzSeeds, MeanWhatTheirNamesSay) {
     const std::string input((std::istreambuf_iterator<char>(file)),
                             std::istreambuf_iterator<char>());
     const Played p = playrecorded(input, kFuzzStream);
-    EXPECT_EQ(checktranscript(input, p.out, p.draws), "") << s.name;
+    EXPECT_EQ(checktranscript(input, p.out, p.draws, p.told), "") << s.name;
     EXPECT_NE(input.find(s.input_holds), std::string::npos) << s.name;
     EXPECT_NE(p.out.find(s.output_holds), std::string::npos) << s.name;
   }

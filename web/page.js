@@ -1,11 +1,17 @@
 // The page around the drill: the transcript, in which what the drill
-// prints and every answer sent are shown as text, the answer field, and
-// the keys of the question at hand, which send a line with one tap. It
-// runs before the drill, in the same script, so that it can tell when
-// the drill cannot start.
+// prints and every answer sent are shown as text; the strip that says
+// where the game stands; the answer field; and the keys of the read at
+// hand, which send a line with one tap. What each line is, what each read
+// waits for and where the game stands, the drill tells the page beside
+// its text (web_console.cc); the page never reads them off the text. The
+// run is kept in the tab's own storage and played again when the page
+// starts again in that tab. This script runs before the drill, in the
+// same script, so that it can tell when the drill cannot start.
 var brillowenPage = (function () {
   'use strict';
 
+  // The page is running, which hides the word about a damaged copy.
+  document.documentElement.classList.add('running');
   var status = document.getElementById('status');
   // Whether the drill has waited for a line yet, and whether the page has
   // said why it cannot start.
@@ -33,32 +39,113 @@ var brillowenPage = (function () {
   var transcript = document.getElementById('transcript');
   var form = document.getElementById('answer-form');
   var field = document.getElementById('answer');
+  var sendKey = document.getElementById('send');
   var keys = {
     truefalse: form.querySelector('.truefalse'),
     choice: form.querySelector('.choice'),
     pause: form.querySelector('.pause'),
   };
-  var pauseKey = keys.pause.querySelector('button');
-  // How long the key of a pause stays off after it shows, so that a
-  // second tap meant for the answer before cannot end the pause.
-  var kPauseGuard = 800;
-  var guard = null;
-  // The end of what the drill printed, which tells the kind of read.
-  var tail = '';
-  // Whether a line has been sent, after which leaving the page asks first.
-  var answered = false;
+  var strip = document.getElementById('standing');
+  var news = document.getElementById('news');
+  // How long the keys of a read stay off once the read is on screen: well
+  // above the interval of a double tap, well below the time a child takes
+  // to read a question. The same for every read.
+  var kGuard = 800;
   var encoder = new TextEncoder();
   var decoder = new TextDecoder();
+
+  // The read the drill waits at: its kind and where the game stands, as
+  // the drill told them; whether its keys are on, and since when.
+  var reading = null;
+  // The guard's frame and timer of the read on screen.
+  var guardFrame = 0;
+  var guardTimer = 0;
+  // Whether the last key was used from the keyboard, after which the focus
+  // goes to the next read's first key.
+  var byKeyboard = false;
+
   // Lines sent and not yet read by the drill, as bytes, each with its
   // line break.
   var sent = [];
   // The drill's read while it waits for a line: how much it takes at most,
   // and what to give it.
   var waiting = null;
-  // The transcript's last line while it has no line break yet.
-  var open = null;
   // Whether the drill prints while it answers a line just sent.
   var sending = false;
+
+  // The run kept in this tab's storage: the page's version, the second the
+  // drill was seeded with and every line sent. A page that starts again in
+  // the tab plays the lines again in a drill of that second, and shows the
+  // very transcript it showed. Nothing is kept anywhere else.
+  var kKept = 'brillowen-run';
+  var kVersion = '@PAGE_VERSION@';
+  var kept = null;
+  // Whether the run can be kept: when it cannot, leaving asks first.
+  var keeping = true;
+  // The lines of a kept run not yet played again.
+  var replay = [];
+
+  // Reads this tab's kept run; a run that cannot be played again is
+  // dropped, with a word saying why.
+  function restore() {
+    var stored = null;
+    try {
+      stored = window.sessionStorage.getItem(kKept);
+    } catch (e) {
+      keeping = false;
+      return;
+    }
+    if (stored === null) {
+      return;
+    }
+    var run = null;
+    try {
+      run = JSON.parse(stored);
+    } catch (e) {
+      run = null;
+    }
+    var sound = run !== null && typeof run === 'object' && typeof run.version === 'string' &&
+      Number.isInteger(run.seed) && run.seed >= 0 && run.seed <= 0xffffffff && Array.isArray(run.lines) &&
+      run.lines.every(function (line) { return typeof line === 'string' && line.indexOf('\n') === -1; });
+    if (sound && run.version === kVersion) {
+      kept = run;
+      replay = run.lines.slice();
+      return;
+    }
+    dropkept();
+    say(sound ? 'The game kept in this tab was played on another version of the page, so a new game has begun.'
+      : 'The game kept in this tab could not be read, so a new game has begun.');
+  }
+
+  function dropkept() {
+    try {
+      window.sessionStorage.removeItem(kKept);
+    } catch (e) {
+      // Nothing can be kept, nor dropped.
+    }
+  }
+
+  // Keeps the run as it stands; when the tab will not keep it, it is
+  // dropped and leaving asks first.
+  function keep() {
+    if (!keeping) {
+      return;
+    }
+    try {
+      window.sessionStorage.setItem(kKept, JSON.stringify(kept));
+    } catch (e) {
+      keeping = false;
+      dropkept();
+    }
+  }
+
+  // A word to the family above the transcript, until the first answer.
+  function say(words) {
+    status.textContent = words;
+    status.className = 'note';
+    status.hidden = false;
+  }
+
   // The transcript holds its lines in blocks of kBlockLines, and those in
   // sections of kSectionBlocks: a line added lays out and paints its own
   // block and section, and the browser skips every past section while it
@@ -70,9 +157,15 @@ var brillowenPage = (function () {
   var kSectionBlocks = 16;
   var section = null;
   var block = null;
-  // The line from which the newest question, wrong answer or block report
-  // is brought into view.
-  var anchor = null;
+  // The transcript's last line while it has no line break yet.
+  var open = null;
+  // What the text shown now is, as the drill cued it, and how many of its
+  // lines with text have started so far.
+  var cue = null;
+  // The lines to keep in view at the read at hand: the first line of each
+  // question, verdict, report, level-up, win and dad line shown since the
+  // last read, oldest first.
+  var anchors = [];
 
   function newline() {
     if (block === null || block.childElementCount === kBlockLines) {
@@ -90,32 +183,38 @@ var brillowenPage = (function () {
     block.appendChild(open);
   }
 
-  // The kind of a line the drill prints, by how it starts: the classes
-  // that mark feedback, a multiple-choice slot and a question's first line.
-  function kindof(piece) {
-    var marks = [['CORRECT (', 'right'], ['WRONG (', 'wrong'], [" '", 'pairing'],
-      ['Congratulations: LEVEL UP', 'levelup'], ['Congratulations: You are doing well', 'win'],
-      ['Go tell your dad!', 'dad'], ["'", 'question']];
-    for (var i = 0; i < marks.length; i++) {
-      if (piece.startsWith(marks[i][0])) {
-        return marks[i][1];
-      }
+  // The mark of a line starting with piece, by the cue it belongs to and
+  // its place among that cue's lines with text: a question's first line,
+  // a multiple-choice slot, each verdict, the pairing after WRONG, each
+  // report, level-up, win and dad line.
+  var kMarks = {
+    truefalse: ['question'], choice: ['question'], right: ['right'], wrong: ['wrong', 'pairing'],
+    passed: ['score passed'], failed: ['score failed'], restart: ['score restart'], levelup: ['levelup'],
+    win: ['win'], dad: ['dad'],
+  };
+  function markof(piece) {
+    if (cue === null || !/\S/.test(piece)) {
+      return '';
     }
-    var score = /^\*\*\*\*\* FINAL SCORE: \(\d+\/\d+ : (-?\d+)%\)/.exec(piece);
-    if (score !== null) {
-      return Number(score[1]) > 89 ? 'score passed' : 'score failed';
+    var n = cue.lines++;
+    if (cue.kind === 'choice' && n > 0) {
+      // Every whole line after the term's is a slot; the prompt ends it.
+      return piece.endsWith('\n') ? 'slot' : '';
     }
-    return /^\t\[\d\]/.test(piece) ? 'slot' : '';
+    return kMarks[cue.kind][n] || '';
   }
 
-  // Starts a line of the drill's with piece, marked by its kind.
+  // Starts a line of the drill's with piece, marked by what it is.
   function startline(piece) {
     newline();
-    var kind = kindof(piece);
-    if (kind === 'slot') {
-      // The slot's number in one span and its meaning in another, so that
-      // the meaning wraps under its own first character.
-      var at = piece.charAt(4) === ' ' ? 5 : 4;
+    var mark = markof(piece);
+    if (mark === 'slot') {
+      // The slot's number, and the blank after it where there is one, in
+      // one span of a fixed width, the meaning in another, so that every
+      // slot's meaning starts in the same column and wraps under its own
+      // first character.
+      var at = piece.indexOf(']') + 1;
+      at += piece.charAt(at) === ' ' ? 1 : 0;
       var tag = document.createElement('span');
       tag.className = 'tag';
       tag.textContent = piece.slice(0, at);
@@ -126,11 +225,11 @@ var brillowenPage = (function () {
     } else {
       open.appendChild(document.createTextNode(piece));
     }
-    if (kind !== '') {
-      open.className = kind;
-    }
-    if (kind === 'question' || kind === 'wrong' || kind.startsWith('score')) {
-      anchor = open;
+    if (mark !== '') {
+      open.className = mark;
+      if (mark !== 'slot' && mark !== 'pairing' && mark !== 'right') {
+        anchors.push(open);
+      }
     }
   }
 
@@ -163,54 +262,113 @@ var brillowenPage = (function () {
     }
   }
 
-  // Brings the newest lines into view: from the newest question's first
-  // line (or wrong answer's, or block report's) to the end when they fit,
-  // else from that first line. Reading the layout lays the page out at
-  // once, so this is done once an answer.
+  // The marks of the lines that bring news.
+  var kNews = /\b(score|levelup|win|dad)\b/;
+
+  // Brings the read at hand into view: from the oldest of its anchors
+  // (what was shown since the last read that a child must see: a report,
+  // the level-up, a win, the line for dad, a wrong answer, the question)
+  // to the end, when that fits; else from the next one that fits, but no
+  // later than the newest piece of news (a report, the level-up, a win or
+  // the line for dad); else that piece of news, or where there is none
+  // the newest anchor, at the top. Reading the layout lays the page out at
+  // once, so this is done once a read.
   function reveal() {
-    var end = transcript.scrollHeight - transcript.clientHeight;
-    if (anchor === null) {
-      transcript.scrollTop = end;
+    var last = transcript.lastElementChild;
+    if (last === null) {
       return;
     }
     var origin = transcript.getBoundingClientRect().top - transcript.scrollTop;
-    var first = anchor.getBoundingClientRect().top - origin;
-    var last = transcript.lastElementChild.lastElementChild.lastElementChild.getBoundingClientRect().bottom - origin;
+    var bottom = last.lastElementChild.lastElementChild.getBoundingClientRect().bottom - origin;
     var room = transcript.clientHeight;
     var pad = parseFloat(getComputedStyle(transcript).paddingTop);
-    if (last - first <= room) {
-      // It fits: as near the end as shows its first line, a little below
-      // the top when there is room for it.
-      transcript.scrollTop = Math.max(last - room, Math.min(end, first - pad));
-    } else {
-      transcript.scrollTop = first;
+    var end = transcript.scrollHeight - room;
+    if (anchors.length === 0) {
+      transcript.scrollTop = end;
+      return;
     }
+    var latest = anchors.length - 1;
+    for (var n = 0; n < anchors.length; n++) {
+      if (kNews.test(anchors[n].className)) {
+        latest = n;
+      }
+    }
+    for (var i = 0; i <= latest; i++) {
+      var from = anchors[i].getBoundingClientRect().top - origin;
+      if (bottom - from <= room) {
+        // As near the end as shows it, a little below the top when there
+        // is room for that.
+        transcript.scrollTop = Math.max(bottom - room, Math.min(end, from - pad));
+        return;
+      }
+    }
+    transcript.scrollTop = anchors[latest].getBoundingClientRect().top - origin;
   }
 
-  // The kind of read the drill waits at, by the prompt it printed last.
-  function readkind() {
-    if (tail.endsWith('(1/0)>> ')) {
-      return 'truefalse';
+  // Where the game stands, on the strip; a new level or a win is also
+  // said to screen readers, and nothing else is.
+  var shown = null;
+  function standing(where) {
+    var left = where.dadwins - where.wins;
+    var items = {
+      level: 'Level ' + where.level,
+      question: 'question ' + where.question + ' of ' + where.questions,
+      right: where.asked > 0 ? where.right + ' of ' + where.asked + ' right' : '',
+      wins: where.wins === 1 ? '1 win' : where.wins + ' wins',
+      dad: left > 1 ? left + ' more wins for dad' : left === 1 ? '1 more win for dad'
+        : left === 0 ? 'go tell your dad!' : '',
+    };
+    strip.replaceChildren();
+    Object.keys(items).filter(function (name) { return items[name] !== ''; }).forEach(function (name, i) {
+      var span = document.createElement('span');
+      span.className = name;
+      span.textContent = items[name];
+      strip.append(i === 0 ? '' : ', ', span);
+    });
+    strip.hidden = false;
+    if (shown !== null && where.wins !== shown.wins) {
+      news.textContent = items.wins + (items.dad === '' ? '.' : ', ' + items.dad);
+    } else if (shown !== null && where.level !== shown.level) {
+      news.textContent = items.level + '.';
     }
-    if (tail.endsWith('(0,1,2,3)>> ')) {
-      return 'choice';
-    }
-    return tail.endsWith('(OK?) ') ? 'pause' : '';
+    shown = where;
   }
 
-  // Offers the keys of the read the drill waits at, or none while it does
-  // not wait. The key of a pause comes on only after kPauseGuard.
-  function offer(kind) {
+  // The keys of a kind of read, or none.
+  function showkeys(kind) {
     Object.keys(keys).forEach(function (name) {
       keys[name].hidden = name !== kind;
     });
-    clearTimeout(guard);
-    if (kind === 'pause') {
-      pauseKey.disabled = true;
-      guard = setTimeout(function () {
-        pauseKey.disabled = false;
-      }, kPauseGuard);
+  }
+
+  // Turns the keys of the read at hand, and Send, on or off.
+  function switchkeys(on) {
+    Array.prototype.forEach.call(form.querySelectorAll('.keys button, #send'), function (button) {
+      button.setAttribute('aria-disabled', on ? 'false' : 'true');
+    });
+  }
+
+  // Puts the read the drill waits at on screen: its keys, off until the
+  // read has been painted and has stood for kGuard.
+  function present(read) {
+    reading = read;
+    showkeys(read.kind);
+    switchkeys(false);
+    if (byKeyboard) {
+      keys[read.kind].querySelector('button').focus();
     }
+    cancelAnimationFrame(guardFrame);
+    clearTimeout(guardTimer);
+    guardFrame = requestAnimationFrame(function () {
+      guardFrame = requestAnimationFrame(function () {
+        guardTimer = setTimeout(function () {
+          if (reading === read) {
+            read.on = performance.now();
+            switchkeys(true);
+          }
+        }, kGuard);
+      });
+    });
   }
 
   // The next piece of the lines sent: up to and including a line break,
@@ -232,14 +390,19 @@ var brillowenPage = (function () {
     if (!started) {
       return;
     }
-    answered = true;
+    kept.lines.push(line);
+    keep();
+    if (status.className === 'note') {
+      status.hidden = true;
+    }
     append(line + '\n', true);
     sent.push(encoder.encode(line + '\n'));
     if (waiting !== null) {
       var read = waiting;
       waiting = null;
+      reading = null;
+      anchors = [];
       transcript.setAttribute('aria-busy', 'true');
-      offer('');
       sending = true;
       try {
         read.give(nextpiece(read.room));
@@ -250,72 +413,152 @@ var brillowenPage = (function () {
     reveal();
   }
 
+  // Whether a tap or click on a key or Send, made at event's time, answers
+  // the read on screen: only once its keys are on, and never a tap made
+  // before they came on, even one handled after.
+  function answers(event) {
+    return reading !== null && reading.on !== undefined && event.timeStamp >= reading.on;
+  }
+
+  // Enter in the field sends it as typed, at any read.
   form.addEventListener('submit', function (event) {
     event.preventDefault();
     var line = field.value;
     field.value = '';
+    byKeyboard = false;
     send(line);
   });
-  Array.prototype.forEach.call(form.querySelectorAll('button[data-line]'), function (button) {
-    button.addEventListener('click', function () {
-      if (!button.closest('[hidden]')) {
-        send(button.getAttribute('data-line'));
-      }
-    });
-  });
-  // Leaving the page in the middle of a game asks first: nothing of a
-  // game is kept.
-  window.addEventListener('beforeunload', function (event) {
-    if (answered) {
-      event.preventDefault();
-      event.returnValue = '';
+  // Send sends the field as it stands, but an empty field only at a pause:
+  // the keys answer a question.
+  sendKey.addEventListener('click', function (event) {
+    if (!answers(event) || (field.value === '' && reading.kind !== 'pause')) {
+      return;
     }
+    var line = field.value;
+    field.value = '';
+    byKeyboard = false;
+    send(line);
   });
-  // Served, the page keeps itself for use offline and can go on a home
-  // screen; opened from disk it has neither and needs neither.
-  if (/^https?:$/.test(location.protocol) && 'serviceWorker' in navigator) {
-    var manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
-    document.head.appendChild(manifest);
-    navigator.serviceWorker.register('sw.js').catch(function () {});
-  }
-  // A tap or a click on a button leaves the focus where it was, so that a
-  // phone's keyboard neither opens nor closes.
-  Array.prototype.forEach.call(form.querySelectorAll('button'), function (button) {
+  Array.prototype.forEach.call(form.querySelectorAll('.keys button'), function (button) {
+    button.addEventListener('click', function (event) {
+      if (button.closest('[hidden]') || !answers(event)) {
+        return;
+      }
+      // A click that no pointer made came from the keyboard.
+      byKeyboard = event.detail === 0;
+      send(button.getAttribute('data-line'));
+    });
+    // A tap or a click leaves the focus where it was, so that a phone's
+    // keyboard neither opens nor closes.
     button.addEventListener('mousedown', function (event) {
       event.preventDefault();
     });
   });
+  sendKey.addEventListener('mousedown', function (event) {
+    event.preventDefault();
+  });
+  // Leaving the page in the middle of a game asks first where the tab
+  // cannot keep the game.
+  window.addEventListener('beforeunload', function (event) {
+    if (!keeping && started && kept.lines.length > 0) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+  // A new size or a turned screen brings the read at hand into view again;
+  // a resize that leaves the size as it was leaves the transcript alone,
+  // scrolled back or not.
+  var size = [innerWidth, innerHeight];
+  window.addEventListener('resize', function () {
+    if (size[0] === innerWidth && size[1] === innerHeight) {
+      return;
+    }
+    size = [innerWidth, innerHeight];
+    if (reading !== null) {
+      reveal();
+    }
+  });
+  // Served, the page can go on a home screen, by its manifest or its
+  // touch icon, and keeps itself for use offline where the browser has
+  // service workers; opened from disk it has none of them, needs none and
+  // asks for none. The worker is registered once the page has loaded, so
+  // that its start does not hold up the drill's.
+  if (/^https?:$/.test(location.protocol)) {
+    [['manifest', 'manifest.webmanifest'], ['apple-touch-icon', 'apple-touch-icon.png']].forEach(function (link) {
+      var element = document.createElement('link');
+      element.rel = link[0];
+      element.href = link[1];
+      document.head.appendChild(element);
+    });
+    if ('serviceWorker' in navigator) {
+      window.addEventListener('load', function () {
+        navigator.serviceWorker.register('sw.js').catch(function () {});
+      });
+    }
+  }
+
+  restore();
 
   return {
+    // The second the drill is seeded with: the kept run's, else now's,
+    // which starts a new run.
+    seed: function () {
+      if (kept === null) {
+        kept = {version: kVersion, seed: Math.floor(Date.now() / 1000) >>> 0, lines: []};
+        keep();
+      }
+      return kept.seed;
+    },
+    // Told what the text shown next is, and where the game stands.
+    cue: function (kind) {
+      cue = {kind: kind, lines: 0};
+    },
+    // Told what the next read waits for, and where the game stands.
+    awaits: function (kind, where) {
+      cue = null;
+      waiting = {kind: kind, where: where};
+    },
     // Shows bytes the drill printed.
     show: function (bytes) {
-      var text = decoder.decode(bytes, {stream: true});
-      tail = (tail + text).slice(-16);
-      append(text, false);
-      if (!sending) {
-        reveal();
-      }
+      append(decoder.decode(bytes, {stream: true}), false);
     },
     // Gives the drill's read its piece of the lines sent, now or once a
-    // line has been sent.
+    // line has been sent; while a kept run is played again, its next line.
     take: function (room, give) {
+      var read = waiting;
+      if (sent.length === 0 && replay.length > 0) {
+        var line = replay.shift();
+        append(line + '\n', true);
+        sent.push(encoder.encode(line + '\n'));
+      }
       if (sent.length > 0) {
+        // Answered at once: what follows belongs to the next read.
+        waiting = null;
+        anchors = [];
         give(nextpiece(room));
         return;
       }
-      waiting = {room: room, give: give};
+      read.room = room;
+      read.give = give;
       if (!started) {
         started = true;
-        status.hidden = true;
-        status.textContent = '';
+        if (status.className !== 'note') {
+          status.hidden = true;
+          status.textContent = '';
+        }
         field.disabled = false;
-        form.querySelector('button[type=submit]').disabled = false;
-        field.focus();
+        sendKey.disabled = false;
+        // A touch screen's keyboard stays shut until the child taps the field.
+        if (!matchMedia('(pointer: coarse)').matches) {
+          field.focus();
+        }
       }
-      offer(readkind());
+      standing(read.where);
       transcript.setAttribute('aria-busy', 'false');
+      present(read);
+      if (!sending) {
+        reveal();
+      }
     },
   };
 })();

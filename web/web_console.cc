@@ -12,6 +12,13 @@ void brillowen_show(const char* text, std::size_t size);
 std::size_t brillowen_read(char* line, std::size_t room);
 // Reports text on the browser's console.
 void brillowen_complain(const char* text, std::size_t size);
+// Tells the page what the text shown next is (a cue), or what the next
+// read waits for, by the name of size bytes at kind, and where the game
+// stands: figures, seven of them, as brillowen::figures() orders them.
+void brillowen_cue(const char* kind, std::size_t size, const int* figures);
+void brillowen_awaits(const char* kind, std::size_t size, const int* figures);
+// The second to seed the drill with.
+std::uint32_t brillowen_seed();
 }
 
 namespace brillowen {
@@ -33,5 +40,24 @@ Read WebConsole::read(std::span<char> line) {
 }
 
 void WebConsole::complain(std::string_view text) { brillowen_complain(text.data(), text.size()); }
+
+std::uint32_t pageseed() { return brillowen_seed(); }
+
+std::array<int, 7> figures(const Standing& where) {
+  return {where.level, where.question, where.questions, where.right,
+          where.asked, where.wins,     where.dadwins};
+}
+
+void WebConsole::cue(Cue what, const Standing& where) {
+  flush();
+  const std::string_view kind = name(what);
+  brillowen_cue(kind.data(), kind.size(), figures(where).data());
+}
+
+void WebConsole::awaits(Wait what, const Standing& where) {
+  flush();
+  const std::string_view kind = name(what);
+  brillowen_awaits(kind.data(), kind.size(), figures(where).data());
+}
 
 }  // namespace brillowen

@@ -15,7 +15,29 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  brillowen_seed: function () {
+    return brillowenPage.seed();
+  },
+
   brillowen_complain: function (text, size) {
     console.error(UTF8ToString(text, size));
+  },
+
+  brillowen_cue__deps: ['$brillowenStanding'],
+  brillowen_cue: function (kind, size, figures) {
+    brillowenPage.cue(UTF8ToString(kind, size), brillowenStanding(figures));
+  },
+
+  brillowen_awaits__deps: ['$brillowenStanding'],
+  brillowen_awaits: function (kind, size, figures) {
+    brillowenPage.awaits(UTF8ToString(kind, size), brillowenStanding(figures));
+  },
+
+  // Where the game stands, from the seven figures that
+  // brillowen::figures() writes, in its order.
+  $brillowenStanding: function (figures) {
+    var f = HEAP32.subarray(figures >> 2, (figures >> 2) + 7);
+    return {level: f[0], question: f[1], questions: f[2], right: f[3], asked: f[4], wins: f[5],
+      dadwins: f[6]};
   },
 });

@@ -17,17 +17,42 @@
 #include "testing/sources.h"
 
 // The page's side of the console, played by the test: what the drill
-// shows and complains about is kept, and each read takes the next
-// characters of what the child has sent, as the page hands them over.
+// shows and complains about is kept, and so is, in told, what the page is
+// told beside it, in turn with the text shown (each "|text|" shown, then
+// "cue:name 1,2,..." or "awaits:name 1,2,..."); and each read takes the
+// next characters of what the child has sent, as the page hands them over.
 namespace {
 std::string shown;
+std::string told;
 std::string complained;
 std::string sent;
 std::size_t taken = 0;
+
+void tell(const char* how, const char* kind, std::size_t size, const int* figures) {
+  told += std::string(how) + ":" + std::string(kind, size);
+  for (int i = 0; i < 7; ++i) {
+    told +=
+        (i == 0 ? " " : ",") + std::to_string(figures[i]);  // NOLINT: the page's view of the seven
+  }
+  told += "\n";
+}
 }  // namespace
 
 extern "C" {
-void brillowen_show(const char* text, std::size_t size) { shown.append(text, size); }
+void brillowen_show(const char* text, std::size_t size) {
+  shown.append(text, size);
+  told += "|" + std::string(text, size) + "|\n";
+}
+
+void brillowen_cue(const char* kind, std::size_t size, const int* figures) {
+  tell("cue", kind, size, figures);
+}
+
+void brillowen_awaits(const char* kind, std::size_t size, const int* figures) {
+  tell("awaits", kind, size, figures);
+}
+
+std::uint32_t brillowen_seed() { return 0; }
 
 std::size_t brillowen_read(char* line, std::size_t room) {
   const std::size_t end = sent.find('\n', taken);
@@ -48,6 +73,7 @@ void childsends(std::string lines) {
   sent = std::move(lines);
   taken = 0;
   shown.clear();
+  told.clear();
   complained.clear();
 }
 
@@ -89,6 +115,43 @@ Tally twoquestions(std::string lines, std::uint32_t first, std::uint32_t second)
 TEST(WebConsole, AnEmptyAnswerAfterALongerOneIsEmpty) {
   EXPECT_EQ(twoquestions("  3\n\n", 3, 0), (Tally{2, 2})) << shown;
   EXPECT_NE(shown.find("CORRECT (2/2 : 100%)\n\n"), std::string::npos) << shown;
+}
+
+// Each cue and what each read waits for reach the page by name, after the
+// text written before them and before the text after, with the figures of
+// where the game stands in the page's order: level, question, questions,
+// right, asked, wins, dadwins.
+TEST(WebConsole, TellsThePageEachCueAndReadInTurnWithTheText) {
+  childsends("T\nT\n\n");
+  WebConsole console;
+  useconsole(console);
+  // Entry 30 with its own meaning, answered true; then with entry 62's,
+  // answered wrong, and the pause.
+  ScriptedSource source({30, 1, 30, 0, 62});
+  usesource(source);
+  score = {0, 0};
+  place = {1, 7, 20, 2, 4};
+  truefalse();
+  place.question = 8;
+  truefalse();
+  const std::string first = "'allegro' = '120-168 fast' (1/0)>> ";
+  const std::string second = "'allegro' = '40-60 very slow' (1/0)>> ";
+  EXPECT_EQ(told,
+            "cue:truefalse 1,7,20,0,1,2,4\n"
+            "|" +
+                first +
+                "|\n"
+                "awaits:truefalse 1,7,20,0,1,2,4\n"
+                "cue:right 1,7,20,1,1,2,4\n"
+                "|CORRECT (1/1 : 100%)\n\n|\n"
+                "cue:truefalse 1,8,20,1,2,2,4\n"
+                "|" +
+                second +
+                "|\n"
+                "awaits:truefalse 1,8,20,1,2,2,4\n"
+                "cue:wrong 1,8,20,1,2,2,4\n"
+                "|WRONG (1/2 : 50%) ---------------------- \n 'allegro' = '120-168 fast' (OK?) |\n"
+                "awaits:pause 1,8,20,1,2,2,4\n");
 }
 
 // In the drill: a number beyond the range of long, which leaves errno set,

@@ -7,8 +7,10 @@
 // no accessibility violation, a policy that runs nothing but the page's
 // own script and style, no settings, and a screenshot of each state.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -16,7 +18,7 @@ import { pathToFileURL } from 'node:url';
 
 import {
   Page, artifacts, browserAndServer, desktop, engine, fileUrl, goodinput, leftOut, native, pageDir, phone,
-  phoneOr, second,
+  phoneOr, second, serve,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -83,8 +85,9 @@ test('axe finds no violation, on a desktop and on a phone, at each kind of read 
   }
 });
 
-test('on phones every control offered is at least 48 pixels square, true and false stand apart, and'
-  + ' nothing scrolls sideways', { skip: !engine.can.phone && `${engine.name} cannot emulate a phone` }, async () => {
+test('on phones the field, Send and every key offered are at least 48 pixels square and on screen, and a long'
+  + ' unbroken line scrolls nothing sideways', { skip: !engine.can.phone && `${engine.name} cannot emulate a phone` },
+async () => {
   // A true/false question, the pause after a wrong answer, and a
   // multiple-choice question.
   const states = { truefalse: [], pause: goodinput(start, 1, [0]), choice: goodinput(start, 20) };
@@ -92,28 +95,21 @@ test('on phones every control offered is at least 48 pixels square, true and fal
     const width = device.viewport.width;
     for (const [state, lines] of Object.entries(states)) {
       await withpage(async (opened) => {
-        for (const line of lines) {
-          await opened.type(line);
-        }
-        await opened.waitFor(() => [...document.querySelectorAll('.keys button')].every((b) =>
-          b.closest('[hidden]') || !b.disabled));
+        await opened.sendAll(lines);
+        await opened.keysOn();
         const controls = await opened.evaluate(() => [...document.querySelectorAll('form input, form button')]
           .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden').map((e) => {
             const box = e.getBoundingClientRect();
             return { html: e.outerHTML, x: box.x, width: box.width, height: box.height };
           }));
-        const boxes = [];
         for (const box of controls) {
-          boxes.push(box);
           assert.ok(box.width >= 48 && box.height >= 48, `${box.html} is ${box.width} by ${box.height} at ${width}`);
           assert.ok(box.x >= 0 && box.x + box.width <= width, 'a control beyond the screen');
         }
         assert.equal(controls.length, { truefalse: 4, pause: 3, choice: 6 }[state], `${state} at ${width}`);
         if (state === 'truefalse') {
-          const [yes, no] = boxes.slice(-2);
-          assert.ok(no.x - (yes.x + yes.width) >= 32, `true and false are ${no.x - (yes.x + yes.width)} apart`);
           // A long unbroken line, as a child leaning on a key would send.
-          await opened.paste('T'.repeat(5000));
+          await opened.sendAll(['T'.repeat(5000)]);
           const widths = await opened.evaluate(() => ({
             page: document.documentElement.scrollWidth,
             transcript: document.getElementById('transcript').scrollWidth,
@@ -184,10 +180,11 @@ test('a tab moves to the next multiple of 8 columns', () =>
     assert.ok(Math.abs(columns - 8) < 0.01, `the tab is ${columns} columns wide`);
   }));
 
-test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each key offered', () =>
+test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each key offered, and after a key the'
+  + ' focus is on the first key of the next read, whatever its kind', () =>
   withpage(async (opened) => {
     // A right answer, so that the next read is a true/false question too.
-    const [first] = goodinput(start, 1);
+    const [first, second_] = goodinput(start, 2);
     await opened.type(first);
     const reached = [];
     for (let n = 0; n < 3; n++) {
@@ -195,38 +192,136 @@ test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each
       reached.push(await opened.evaluate(() => document.activeElement.textContent));
     }
     assert.deepEqual(reached, ['Send', '\u2713 1 true', '\u2717 0 false']);
-    // Space on false sends "0", Enter on Send sends the field as typed.
+    // Space on the wrong key, once the keys are on: the pause, its key
+    // focused; Enter on that, once it is on: the next question, its first
+    // key focused.
+    const wrong = second_ === 'T' ? '0' : '1';
+    if (wrong === '1') {
+      await opened.press('Shift+Tab');
+    }
+    await opened.keysOn();
     await opened.press('Space');
     await opened.waiting(2);
+    const focused = () => opened.evaluate(() => document.activeElement.getAttribute('data-line'));
+    assert.equal(await focused(), '', 'the focus after a key that leads to a pause');
+    // Pressed before it comes on, the key does nothing (as it stood when
+    // the key went down, which the page records).
+    await opened.evaluate(() => {
+      addEventListener('keydown', (event) => {
+        window.brillowenOnAtPress = event.target.getAttribute('aria-disabled') === 'false';
+      }, { capture: true, once: true });
+    });
+    await opened.press('Enter');
+    await opened.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    const wasOn = await opened.evaluate(() => window.brillowenOnAtPress);
+    assert.equal((await opened.transcript()).echoes.length, wasOn ? 3 : 2, 'a key pressed before it was on');
+    if (!wasOn) {
+      await opened.keysOn();
+      await opened.press('Enter');
+    }
+    await opened.waiting(3);
+    assert.equal(await focused(), '1', 'the focus after the pause');
+    // Typed again: Enter on Send sends the field as typed.
     await opened.evaluate(() => document.getElementById('answer').focus());
     await opened.keyboard(' t f');
     await opened.press('Tab');
+    await opened.keysOn();
     await opened.press('Enter');
-    await opened.waiting(3);
+    await opened.waiting(4);
     const { echoes } = await opened.transcript();
-    assert.equal(echoes[0], `${first}\n`);
-    assert.equal(echoes[1], '0\n');
-    assert.equal(echoes.at(-1), ' t f\n');
+    assert.deepEqual(echoes, [`${first}\n`, `${wrong}\n`, '\n', ' t f\n']);
   }));
 
-test('the Send button sends the field as it stands, text or empty', (t) =>
+test('Send sends the field as it stands, but an empty field only at a pause: a tap on Send never answers a'
+  + ' question', (t) =>
   withpage(async (opened) => {
-    for (const line of ['F', '', ' 1 x']) {
-      await opened.clickSend(line);
+    const [first] = goodinput(start, 1);
+    const wrong = first === 'T' ? 'F' : 'T';
+    // Empty at a question: nothing, twice. The question still waits.
+    for (let n = 0; n < 2; n++) {
+      await opened.keysOn();
+      await opened.driver.clickSelector('#send');
     }
+    assert.deepEqual((await opened.transcript()).echoes, []);
+    // A wrong answer typed and sent; then empty at its pause: go on.
+    await opened.clickSend(wrong);
+    await opened.clickSend('');
+    await opened.clickSend(' 1 x');
     const { echoes } = await opened.transcript();
-    assert.deepEqual(echoes.slice(0, 2), ['F\n', '\n']);
-    assert.equal(echoes.at(-1), ' 1 x\n');
+    assert.deepEqual(echoes, [`${wrong}\n`, '\n', ' 1 x\n']);
     assert.equal(await opened.evaluate(() => document.getElementById('answer').value), '');
   }, { device: phoneOr(t) }));
 
-test('the field keeps a phone\'s keyboard from changing what is typed', (t) =>
-  withpage(async (page) => {
-    const attributes = await page.evaluate(() => Object.fromEntries(
-      ['autocomplete', 'autocapitalize', 'autocorrect', 'spellcheck', 'type'].map((name) =>
-        [name, document.getElementById('answer').getAttribute(name)])));
-    assert.deepEqual(attributes, { autocomplete: 'off', autocapitalize: 'none', autocorrect: 'off',
-      spellcheck: 'false', type: 'text' });
+// In the page: what a phone's keyboard and a screen reader take from each
+// control and message: its role, live setting, label, name (its text
+// without what is hidden from screen readers) and the attributes they
+// read.
+function inventory() {
+  const named = (element) => {
+    const copy = element.cloneNode(true);
+    copy.querySelectorAll('[aria-hidden="true"]').forEach((hidden) => hidden.remove());
+    return copy.textContent.trim();
+  };
+  const attributes = (element, names) => Object.fromEntries(names.map((name) => [name, element.getAttribute(name)]));
+  const field = document.getElementById('answer');
+  return {
+    field: { ...attributes(field, ['type', 'autocomplete', 'autocapitalize', 'autocorrect', 'spellcheck',
+      'inputmode', 'enterkeyhint']), label: field.labels[0]?.textContent, disabled: field.disabled },
+    send: { ...attributes(document.getElementById('send'), ['type', 'aria-disabled']),
+      name: named(document.getElementById('send')) },
+    keys: { ...attributes(document.querySelector('.keys'), ['role', 'aria-label']),
+      offered: [...document.querySelectorAll('.keys > div:not([hidden]) button')].map((key) => ({
+        ...attributes(key, ['type', 'aria-disabled']), name: named(key) })),
+      hidden: [...document.querySelectorAll('.keys > div[hidden]')].length },
+    transcript: attributes(document.getElementById('transcript'), ['role', 'aria-live', 'aria-label', 'tabindex',
+      'aria-busy']),
+    status: attributes(document.getElementById('status'), ['role']),
+    news: attributes(document.getElementById('news'), ['role', 'aria-live']),
+    strip: attributes(document.getElementById('standing'), ['role', 'aria-live']),
+    late: attributes(document.querySelector('.late'), ['role']),
+  };
+}
+
+test('every control and message carries what a phone\'s keyboard and a screen reader rely on, at each kind of'
+  + ' read, its keys off as it comes and then on', (t) =>
+  withpage(async (opened) => {
+    // A right answer, a wrong one (its pause), then on to Level 2.
+    const good = goodinput(start, 22, [1]);
+    const reads = [['truefalse', good.slice(0, 1), ['1 true', '0 false']], ['pause', good.slice(1, 2), ['go on']],
+      ['choice', good.slice(2, 21), ['0', '1', '2', '3']]];
+    const still = {
+      field: { type: 'text', autocomplete: 'off', autocapitalize: 'none', autocorrect: 'off', spellcheck: 'false',
+        inputmode: 'text', enterkeyhint: 'send', label: 'Your answer (Enter sends it)', disabled: false },
+      transcript: { role: 'log', 'aria-live': 'polite', 'aria-label': 'Drill', tabindex: '0', 'aria-busy': 'false' },
+      status: { role: 'status' },
+      news: { role: 'status', 'aria-live': 'polite' },
+      strip: { role: null, 'aria-live': null },
+      late: { role: 'status' },
+    };
+    await opened.inject(`window.brillowenInventory = ${inventory};`);
+    for (const [kind, lines, names] of reads) {
+      // Taken as the lines are sent, when the read has only just come.
+      const off = await opened.sends(opened.evaluate((all) => {
+        const form = document.getElementById('answer-form');
+        const field = document.getElementById('answer');
+        for (const line of all) {
+          field.value = line;
+          form.requestSubmit();
+        }
+        return window.brillowenInventory();
+      }, lines), lines.length);
+      await opened.keysOn();
+      const on = await opened.evaluate(() => window.brillowenInventory());
+      for (const [state, found] of [['off', off], ['on', on]]) {
+        const disabled = state === 'on' ? 'false' : 'true';
+        assert.deepEqual(found, {
+          ...still,
+          send: { type: 'button', 'aria-disabled': disabled, name: 'Send' },
+          keys: { role: 'group', 'aria-label': 'Answer keys', hidden: 2,
+            offered: names.map((name) => ({ type: 'button', 'aria-disabled': disabled, name })) },
+        }, `${kind}, its keys ${state}`);
+      }
+    }
   }, { device: phoneOr(t) }));
 
 test('a tap on a button leaves the focus, and the phone\'s keyboard, where they were', (t) =>
@@ -234,6 +329,8 @@ test('a tap on a button leaves the focus, and the phone\'s keyboard, where they 
     const page = opened;
     const [first, second_] = goodinput(start, 2);
     const tf = (line) => ({ T: '1', F: '0' }[line]);
+    // The field tapped first, as a child about to type does.
+    await opened.focusField();
     await opened.tap(tf(first));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'answer');
     await page.evaluate(() => document.activeElement.blur());
@@ -308,10 +405,9 @@ test('until the drill waits, keys, taps and Enter send, submit and navigate noth
     // The page so far: up to its script, which is held back.
     await opened.waitFor(() => document.querySelector('.keys') !== null);
     const early = await opened.keys();
-    assert.equal(early.status, 'Loading the drill\u2026 Still nothing? This copy of the page may be damaged:'
-      + ' fetch a fresh copy of the page, or open it in another browser.');
-    assert.equal(await opened.evaluate(() => getComputedStyle(document.querySelector('#status .late')).visibility),
-      'hidden');
+    assert.equal(early.status, 'Loading the drill\u2026');
+    // The word about a damaged copy stands after the script: not yet come.
+    assert.equal(await opened.evaluate(() => document.querySelector('.late')), null);
     assert.deepEqual([early.field, early.send, early.offered], [false, false, []]);
     if (engine.name === 'chromium') {
       // A screenshot through its DevTools protocol, which does not wait for
@@ -324,7 +420,7 @@ test('until the drill waits, keys, taps and Enter send, submit and navigate noth
     }
     // A child taps the field, types, presses Enter, taps Send and where the
     // keys will be.
-    for (const selector of ['#answer', 'button[type=submit]', '.keys']) {
+    for (const selector of ['#answer', '#send', '.keys']) {
       const box = await opened.box(selector);
       await opened.tapAt(box.x + box.width / 2, box.y + box.height / 2);
     }
@@ -361,9 +457,7 @@ test('a page that cannot start says why, in words, with its controls off', async
       needs: 'init' },
     { name: 'script_fails', says: /stopped with an error/, needs: 'init',
       options: { init: () => {
-        WebAssembly.Instance = function () {
-          throw new Error('refused');
-        };
+        WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused'));
       } } },
   ];
   const devices = engine.can.phone ? [[phone, 'phone'], [desktop, 'desktop']] : [[desktop, 'desktop']];
@@ -411,7 +505,7 @@ test('a damaged copy, its script refused by the security policy, says so after a
     phoneOr(t), { ready: false });
   try {
     await opened.loadedFully();
-    const late = () => opened.evaluate(() => getComputedStyle(document.querySelector('#status .late')).visibility);
+    const late = () => opened.evaluate(() => getComputedStyle(document.querySelector('.late')).visibility);
     assert.equal(await late(), 'hidden');
     // The while, run at once: the style's own timer, moved to just before
     // its delay, where a slow but sound load may still be, then past it.
@@ -422,7 +516,9 @@ test('a damaged copy, its script refused by the security policy, says so after a
       assert.equal(await late(), visibility, `after ${at} ms`);
     }
     const keys = await opened.keys();
-    assert.match(keys.status, /^Loading the drill\u2026 Still nothing\? This copy of the page may be damaged/);
+    assert.equal(keys.status, 'Loading the drill\u2026');
+    assert.deepEqual(keys.problems, ['Still nothing? This copy of the page may be damaged: fetch a fresh copy of the'
+      + ' page, or open it in another browser.']);
     assert.deepEqual([keys.field, keys.send, keys.offered], [false, false, []]);
     if (engine.can.loadErrors) {
       assert.deepEqual(await opened.violations(), ['script-src-elem inline']);
@@ -433,46 +529,6 @@ test('a damaged copy, its script refused by the security policy, says so after a
   } finally {
     await opened.close();
     fs.rmSync(damaged, { recursive: true });
-  }
-});
-
-test('a double tap on a wrong answer does not pass the pause that shows the right pairing', async (t) => {
-  for (const device of phones(t, phone, small)) {
-    await withpage(async (opened) => {
-      // A true/false question, and after Level 1 passed a multiple-choice
-      // one, each answered wrong with two quick taps on one spot: false or
-      // true, away from where the pause's key shows, and slot 1 or 2, under
-      // it, where the key is off for a moment.
-      const good = goodinput(start, 21);
-      for (const line of good.slice(0, -1)) {
-        await opened.type(line);
-      }
-      const wrong = good.at(-1) === '1' ? '2' : '1';
-      const [first] = goodinput(start, 1);
-      const truefalse = await Page.open(started.browser, fileUrl, start, device);
-      try {
-        for (const [at, line] of [[truefalse, first === 'T' ? '0' : '1'], [opened, wrong]]) {
-          const box = await at.box(`.keys > div:not([hidden]) button[data-line="${line}"]`);
-          const x = box.x + box.width / 2;
-          const y = box.y + box.height / 2;
-          await at.tapAt(x, y);
-          await at.tapAt(x, y);
-          at.sent += 1;
-          await at.waiting();
-          const keys = await at.keys();
-          assert.deepEqual(keys.offered, [''], 'the pause');
-          assert.match(keys.prompt, /\(OK\?\) $/);
-          const { echoes } = await at.transcript();
-          assert.equal(echoes.at(-1), `${line}\n`);
-          assert.equal(echoes.filter((e) => e === '\n').length, 0, 'the pause was passed');
-          // Once it is on, the pause's key goes on.
-          await at.tap('');
-          assert.equal((await at.transcript()).echoes.at(-1), '\n');
-        }
-      } finally {
-        await truefalse.close();
-      }
-    }, { device });
   }
 });
 
@@ -543,7 +599,8 @@ test('served, the page keeps its own files for offline use, and nothing else, an
       }
       return urls.sort();
     });
-    assert.deepEqual(kept, [url, `${url}icon.png`, `${url}manifest.webmanifest`]);
+    assert.deepEqual(kept, [url, `${url}apple-touch-icon.png`, `${url}icon-maskable.png`, `${url}icon.png`,
+      `${url}manifest.webmanifest`]);
     if (engine.name === 'chromium') {
       // Installability, as its DevTools protocol reports it; the tests'
       // browser contexts are all private windows, where nothing can be
@@ -556,13 +613,16 @@ test('served, the page keeps its own files for offline use, and nothing else, an
     } else {
       chromiumOnly(t, 'installability and the manifest the browser found');
     }
-    // Offline, the page opens again, as itself and with a query, and plays.
+    // Offline, the page opens again, as itself and with a query, and plays
+    // on, the tab keeping its game.
     if (await opened.setOffline(true)) {
+      const sent = [];
       for (const again of [url, `${url}index.html?from=home`]) {
-        await opened.goto(again);
+        await opened.goto(again, sent.length);
         await opened.type('T');
+        sent.push('T');
         const shown = await opened.transcript();
-        assert.equal(`${shown.output}\n`, native(['T'], start).output, again);
+        assert.equal(`${shown.output}\n`, native(sent, start).output, again);
       }
     } else {
       leftOut(t, 'the page opened again offline (the network cannot be cut)');
@@ -585,100 +645,6 @@ test('opened from disk, the page registers no worker, links no manifest and repo
       leftOut(t, 'the requests the browser made (it reports none for this page)');
     }
   }));
-
-test('leaving the page asks first once an answer is sent, and not before', (t) =>
-  withpage(async (opened) => {
-    const leaving = () => opened.evaluate(() => {
-      const event = new Event('beforeunload', { cancelable: true });
-      window.dispatchEvent(event);
-      return event.defaultPrevented;
-    });
-    if (!engine.can.asks) {
-      // The page's own handler alone: whether it asks the browser to.
-      leftOut(t, 'the browser\'s own question (its driver cannot see it); the page\'s asking checked by an event');
-      assert.equal(await leaving(), false, 'asked before an answer');
-      await opened.type('T');
-      assert.equal(await leaving(), true, 'not asked after an answer');
-      return;
-    }
-    await opened.goto(fileUrl);
-    assert.deepEqual(opened.asked(), []);
-    await opened.type('T');
-    assert.deepEqual(await opened.leave(), ['beforeunload']);
-    // Staying keeps the game.
-    assert.deepEqual((await opened.transcript()).echoes, ['T\n']);
-  }));
-
-test('each new question is in view from its first line, to its prompt when it fits, on every screen, and'
-  + ' a wrapped meaning hangs under its first character', async (t) => {
-  const sizes = engine.can.phone
-    ? [small, phone, sideways, { ...phone, viewport: { width: 568, height: 320 } }, desktop] : [desktop];
-  if (!engine.can.phone) {
-    leftOut(t, 'the phones\' screens (none can be emulated), and the small phone\'s wrapped meanings');
-  }
-  // Level 1 and Level 2 passed twice, with a failed Level 2 block.
-  const lines = goodinput(start, 100, [45, 46, 47]);
-  for (const device of sizes) {
-    const { width, height } = device.viewport;
-    let wrapped = 0;
-    await withpage(async (opened) => {
-      for (const line of lines) {
-        await opened.sendAll([line]);
-        const view = await opened.evaluate(() => {
-          const transcript = document.getElementById('transcript');
-          const box = transcript.getBoundingClientRect();
-          const lines = [...transcript.querySelectorAll(':scope > div > div > div')];
-          const last = lines.at(-1);
-          if (!/>> $/.test(last.textContent)) {
-            return null;
-          }
-          const first = lines.findLast((line) => line.textContent.startsWith("'"));
-          const top = first.getBoundingClientRect().top;
-          const bottom = last.getBoundingClientRect().bottom;
-          const room = transcript.clientHeight;
-          // Wrapped meanings: every line box of the meaning starts where
-          // its first one does.
-          const hanging = [];
-          for (const slot of lines.slice(lines.indexOf(first) + 1, -1)) {
-            const meaning = slot.querySelector('.meaning') ?? slot;
-            const range = document.createRange();
-            range.selectNodeContents(meaning);
-            // From the meaning's first character, not a blank before it.
-            if (meaning.firstChild?.nodeType === Node.TEXT_NODE) {
-              range.setStart(meaning.firstChild, meaning.firstChild.data.search(/\S|$/));
-            }
-            // The left of each line box: its leftmost fragment.
-            const lefts = new Map();
-            for (const rect of range.getClientRects()) {
-              const top = Math.round(rect.top);
-              lefts.set(top, Math.min(lefts.get(top) ?? Infinity, Math.round(rect.left)));
-            }
-            hanging.push([...lefts.values()]);
-          }
-          return { text: first.textContent, top: top - box.top, bottom: box.bottom - bottom,
-            fits: bottom - top <= room, hanging };
-        });
-        if (view === null) {
-          continue;
-        }
-        assert.ok(view.top >= -1, `${width}x${height}: ${view.text} starts ${-view.top} pixels above the top`);
-        if (view.fits) {
-          assert.ok(view.bottom >= -1, `${width}x${height}: the prompt of ${view.text} is out of view`);
-        }
-        for (const lefts of view.hanging) {
-          if (lefts.length > 1) {
-            wrapped += 1;
-            assert.ok(lefts.every((left) => left === lefts[0]), `${width}x${height}: a meaning of ${view.text}`
-              + ` wraps to the left edge (${lefts})`);
-          }
-        }
-      }
-    }, { device });
-    if (width === 320) {
-      assert.ok(wrapped > 0, 'no wrapped meaning on the small phone');
-    }
-  }
-});
 
 test('the child can scroll the transcript back, and it stays there', () =>
   withpage(async (opened) => {
@@ -713,5 +679,252 @@ test('screenshots of each state, on phones and a desktop, in the build tree', as
         await opened.screenshot(path.join(artifacts, `${engine.name}_${state}_${which}.png`));
       }, { device });
     }
+  }
+});
+
+test('the home-screen icons are drawn to their sizes, the maskable and touch ones opaque with the note inside'
+  + ' the circle every mask keeps; served, the page links its manifest and touch icon, from disk neither',
+async (t) => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+  assert.deepEqual(manifest.icons.map((icon) => [icon.src, icon.sizes, icon.type, icon.purpose]), [
+    ['icon.png', '512x512', 'image/png', 'any'], ['icon-maskable.png', '512x512', 'image/png', 'maskable']]);
+  const links = () => [...document.querySelectorAll('link[rel=manifest], link[rel=apple-touch-icon]')]
+    .map((link) => [link.rel, link.href]);
+  const { url } = started.server;
+  await withpage(async (opened) => {
+    assert.deepEqual(await opened.evaluate(links), [['manifest', `${url}manifest.webmanifest`],
+      ['apple-touch-icon', `${url}apple-touch-icon.png`]]);
+    // Each icon as the browser decodes it: its size, whether every pixel
+    // is opaque, whether its corner is clear, and the colours outside and
+    // inside the circle of 40% of its size about its middle.
+    for (const [file, size, opaque] of [['icon.png', 512, false], ['icon-maskable.png', 512, true],
+      ['apple-touch-icon.png', 180, true]]) {
+      const seen = await opened.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const { width, height } = canvas;
+        const { data } = context.getImageData(0, 0, width, height);
+        const outside = new Set();
+        const inside = new Set();
+        let opaque = true;
+        for (let y = 0; y < height; y++) {
+          for (let x = 0; x < width; x++) {
+            const at = 4 * (y * width + x);
+            opaque &&= data[at + 3] === 255;
+            const far = (x + 0.5 - width / 2) ** 2 + (y + 0.5 - height / 2) ** 2 > (0.4 * width) ** 2;
+            (far ? outside : inside).add(data.slice(at, at + 4).join());
+          }
+        }
+        return { width, height, opaque, corner: data[3], outside: outside.size, inside: inside.size };
+      }, file);
+      assert.deepEqual([seen.width, seen.height, seen.opaque], [size, size, opaque], file);
+      assert.ok(seen.inside > 1, `${file}: no note`);
+      if (opaque) {
+        assert.equal(seen.outside, 1, `${file}: more than its ground outside the circle that masks keep`);
+      } else {
+        assert.equal(seen.corner, 0, `${file}: a corner that is not clear around the tile`);
+      }
+    }
+    if (engine.name === 'chromium') {
+      const devtools = await opened.driver.context.newCDPSession(opened.driver.page);
+      const { errors } = await devtools.send('Page.getAppManifest');
+      assert.deepEqual(errors, [], 'what Chromium finds wrong in the manifest');
+    } else {
+      chromiumOnly(t, 'the manifest as the browser reads it');
+    }
+  }, { url });
+  await withpage(async (opened) => {
+    assert.deepEqual(await opened.evaluate(links), []);
+    if (opened.requests) {
+      assert.deepEqual([opened.requests, opened.afterload], [[fileUrl], []], 'what the page asked for');
+    } else {
+      leftOut(t, 'the requests of the page opened from disk (none are reported)');
+    }
+  });
+});
+
+test('the page tells search engines and home screens what it is: a title, a description, its language, a'
+  + ' viewport the child can zoom, and a manifest that names it in its own colours', () =>
+  withpage(async (opened) => {
+    const manifest = JSON.parse(fs.readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+    const head = await opened.evaluate(() => {
+      const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content ?? null;
+      return { title: document.title, lang: document.documentElement.lang, description: meta('description'),
+        viewport: meta('viewport'), theme: meta('theme-color'), robots: meta('robots'),
+        background: getComputedStyle(document.body).backgroundColor, folder: new URL('./', location.href).href };
+    });
+    assert.equal(head.title, manifest.name);
+    assert.equal(head.lang, manifest.lang);
+    assert.ok(head.description?.startsWith('Brillowen') && head.description.length <= 160,
+      `a description a search engine shows whole: ${head.description}`);
+    assert.equal(head.robots, null, 'a page kept from search engines');
+    assert.match(head.viewport, /^width=device-width, initial-scale=1$/);
+    assert.equal(head.theme, manifest.theme_color);
+    const rgb = (hex) => `rgb(${hex.match(/[0-9a-f]{2}/g).map((pair) => parseInt(pair, 16)).join(', ')})`;
+    assert.equal(head.background, rgb(manifest.background_color), 'the colour shown while the page starts');
+    assert.deepEqual([manifest.start_url, manifest.scope, manifest.id].map((address) =>
+      new URL(address, head.folder).href), [head.folder, head.folder, head.folder]);
+  }, { url: started.server.url }));
+
+test('the drill\'s WebAssembly is compiled and started asynchronously, never by the synchronous calls that'
+  + ' hold the page up', async (t) => {
+  if (!engine.can.init) {
+    leftOut(t, 'the calls the page makes (no script can run before the page\'s own)');
+    return;
+  }
+  // Each of WebAssembly's ways to compile and start a module, counted, then
+  // done as it would be.
+  const init = () => {
+    window.brillowenCalls = { Module: 0, Instance: 0, compile: 0, instantiate: 0 };
+    for (const name of Object.keys(window.brillowenCalls)) {
+      const own = WebAssembly[name];
+      const counted = name[0] === name[0].toUpperCase()
+        ? function (...args) {
+          window.brillowenCalls[name] += 1;
+          return new own(...args);
+        }
+        : (...args) => {
+          window.brillowenCalls[name] += 1;
+          return own(...args);
+        };
+      counted.prototype = own.prototype;
+      WebAssembly[name] = counted;
+    }
+  };
+  const opened = await Page.open(started.browser, fileUrl, start, desktop, { init });
+  try {
+    await opened.type('T');
+    assert.equal(`${(await opened.transcript()).output}\n`, native(['T'], start).output);
+    assert.deepEqual(await opened.evaluate(() => window.brillowenCalls),
+      { Module: 0, Instance: 0, compile: 0, instantiate: 1 });
+  } finally {
+    await opened.close();
+  }
+});
+
+// The family's line to a host: a relay on 127.0.0.1 to the server's port
+// that, while cut, drops every connection and refuses each new one, as a
+// phone out of reach of the network finds the host. Unlike a browser's
+// offline mode, it cuts the service worker's requests in every engine.
+async function line(server) {
+  const connections = new Set();
+  const relay = { cut: false };
+  const listener = net.createServer((socket) => {
+    if (relay.cut) {
+      socket.destroy();
+      return;
+    }
+    const upstream = net.connect(Number(new URL(server.url).port), '127.0.0.1');
+    for (const [one, other] of [[socket, upstream], [upstream, socket]]) {
+      connections.add(one);
+      one.on('close', () => connections.delete(one));
+      one.on('error', () => other.destroy());
+      one.pipe(other);
+    }
+  });
+  await new Promise((resolve) => listener.listen(0, '127.0.0.1', resolve));
+  relay.url = `http://127.0.0.1:${listener.address().port}/`;
+  relay.cutOff = (cut) => {
+    relay.cut = cut;
+    for (const connection of cut ? connections : []) {
+      connection.destroy();
+    }
+  };
+  relay.stop = () => new Promise((resolve) => {
+    relay.cutOff(true);
+    listener.close(resolve);
+  });
+  return relay;
+}
+
+test('a changed page put on the host replaces the kept copy once the family is online again, on that'
+  + ' first visit, and the worker then keeps only the new page\'s files', async () => {
+  // The host, a copy of the page's folder served, and the family's line
+  // to it.
+  const hosted = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-host-'));
+  fs.cpSync(pageDir, hosted, { recursive: true });
+  const host = await serve(hosted);
+  const family = await line(host);
+  const { url } = family;
+  const files = ['', 'apple-touch-icon.png', 'icon-maskable.png', 'icon.png', 'manifest.webmanifest']
+    .map((file) => `${url}${file}`);
+  // A new page as a fix would bring: a line more, shown at the top, and
+  // the worker's store named after the new page's digest, as the build
+  // names it.
+  const storeOf = (worker) => /const kStore = '(brillowen-[0-9a-f]{16})';/.exec(worker)?.[1];
+  const old = { page: fs.readFileSync(path.join(hosted, 'index.html'), 'utf8'),
+    worker: fs.readFileSync(path.join(hosted, 'sw.js'), 'utf8') };
+  assert.equal(old.page.match(/<body>/g)?.length, 1);
+  const fix = { page: old.page.replace('<body>', '<body>\n<p id="fixed">This is the new copy of the page.</p>') };
+  fix.name = `brillowen-${crypto.createHash('sha256').update(fix.page).digest('hex').slice(0, 16)}`;
+  fix.worker = old.worker.replace(storeOf(old.worker), fix.name);
+  assert.ok(storeOf(old.worker) && storeOf(fix.worker) === fix.name, 'the store\'s name in the worker');
+  const opened = await Page.open(started.browser, url, start, desktop);
+  // The stores of the worker, each with the addresses it keeps and the
+  // page it keeps.
+  const kept = () => opened.evaluate(async () => {
+    const stores = {};
+    for (const name of await caches.keys()) {
+      const store = await caches.open(name);
+      stores[name] = { files: (await store.keys()).map((request) => request.url).sort(),
+        page: await (await store.match(new URL('./', location.href).href))?.text() };
+    }
+    return stores;
+  });
+  // Waits until the worker keeps one store, named name, with every file;
+  // looked at every 100 ms, since not every engine's wait awaits a check
+  // that is itself awaited.
+  const keeps = async (name) => {
+    for (let looks = 0; ; looks++) {
+      const stores = await kept();
+      if (Object.keys(stores).join() === name && stores[name].files.length === files.length) {
+        return;
+      }
+      if (looks === 100) {
+        throw new Error(`the worker keeps ${JSON.stringify(Object.keys(stores))}, not ${name} alone, after 10 s`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  };
+  // Opens the page again, the tab's game coming back, and plays an answer
+  // more; the fix's line, if shown.
+  const sent = [];
+  const reopen = async (when) => {
+    await opened.goto(url, sent.length);
+    await opened.type('T');
+    sent.push('T');
+    assert.equal(`${(await opened.transcript()).output}\n`, native(sent, start).output, `${when}: the drill`);
+    return opened.evaluate(() => document.getElementById('fixed')?.textContent ?? null);
+  };
+  try {
+    await opened.waitFor(() => navigator.serviceWorker.controller !== null);
+    await keeps(storeOf(old.worker));
+    // The fix reaches the host while the family is offline: the kept copy
+    // plays.
+    family.cutOff(true);
+    fs.writeFileSync(path.join(hosted, 'index.html'), fix.page);
+    fs.writeFileSync(path.join(hosted, 'sw.js'), fix.worker);
+    assert.equal(await reopen('offline, the fix on the host'), null, 'the kept copy');
+    // Online again: the first visit shows the fix, which the worker asks
+    // the network for first.
+    family.cutOff(false);
+    assert.equal(await reopen('online again'), 'This is the new copy of the page.');
+    // The new worker takes over, and keeps the new page's files alone.
+    await keeps(fix.name);
+    assert.deepEqual(await kept(), { [fix.name]: { files, page: fix.page } });
+    family.cutOff(true);
+    assert.equal(await reopen('offline, after the fix'), 'This is the new copy of the page.');
+    assert.deepEqual(await opened.allErrors(), []);
+  } finally {
+    await opened.close();
+    await family.stop();
+    await host.stop();
+    fs.rmSync(hosted, { recursive: true });
   }
 });

@@ -54,13 +54,13 @@ async function play(t, name, { url, seconds, device = desktop, lines, send, offl
     assert.ok(shown.text === echoed(shown.output, lines),
       `${name}: an echo that does not stand straight after the prompt it answers`);
     assert.equal(shown.textContent, shown.text, `${name}: the transcript holds more than text`);
-    const marked = ['right', 'wrong', 'pairing', 'score passed', 'score failed', 'levelup', 'win', 'dad',
+    const marked = ['right', 'wrong', 'pairing', 'score passed', 'score failed', 'score restart', 'levelup', 'win', 'dad',
       'question', 'slot'];
     assert.deepEqual(shown.elements.filter((e) => !['DIV', 'DIV.past', 'SPAN.echo', 'SPAN.tag',
       'SPAN.meaning', ...marked.map((m) => `DIV.${m}`)].includes(e)), [],
     `${name}: elements other than lines, marked or not, their blocks and sections, and echoes`);
     // The page itself, and when served the service worker's own files.
-    const extras = ['sw.js', 'manifest.webmanifest', 'icon.png'];
+    const extras = ['sw.js', 'manifest.webmanifest', 'icon.png', 'icon-maskable.png', 'apple-touch-icon.png'];
     if (served) {
       const asked = host.seen.slice(seen);
       assert.deepEqual([...new Set(asked.filter((file) => !extras.includes(file.slice(1))))], ['/'],
@@ -112,8 +112,10 @@ test('a good player\'s game, with wrong answers and a restart, typed and tapped,
         seconds: second('2026-06-30T07:12:59') },
     ];
     for (const c of cases) {
+      // Typed, with the restart key; tapped, a game and the next one begun,
+      // each tap waiting for its keys to come on.
       const restarts = c.send === typed ? [12] : [];
-      const good = goodinput(c.seconds, 70, [4, 25, 60], restarts);
+      const good = goodinput(c.seconds, c.send === typed ? 70 : 46, [4, 25, 60], restarts);
       const lines = c.send === tapped ? good.map(buttons) : good;
       const shown = await play(t, c.name, { ...c, lines });
       assert.match(shown.output, /Win Count of 1\n/, `${c.name}: the game is won`);

@@ -35,7 +35,9 @@ export const artifacts = setting('BRILLOWEN_ARTIFACTS');
 // script can run in the page before its own; noScript, whether the page's
 // script can be turned off; asks, whether the browser's own "leave this
 // page?" question can be seen; held, whether a page whose script is
-// held back can be driven before it has loaded.
+// held back can be driven before it has loaded; throttle, whether the
+// page's main thread can be slowed; coarse, whether an emulated phone's
+// pointer is coarse, as a touch screen's is.
 export const engine = await import(`./engines/${setting('BRILLOWEN_ENGINE')}.mjs`);
 
 // A phone held upright: 360 CSS pixels wide, touch, the mobile viewport.
@@ -194,8 +196,9 @@ export class Page {
   // before the page was ready), or of echoes lines.
   async waiting(echoes = this.sent) {
     try {
+      // The page may still be on its way: nothing to wait for yet.
       await this.driver.waitFor((count) =>
-        document.getElementById('transcript').getAttribute('aria-busy') === 'false' &&
+        document.getElementById('transcript')?.getAttribute('aria-busy') === 'false' &&
         document.querySelectorAll('#transcript .echo').length >= count, echoes);
     } catch (error) {
       const errors = await this.allErrors().catch(() => []);
@@ -204,10 +207,13 @@ export class Page {
     }
   }
 
+  // Waits for action, which sends count lines, and then for the drill;
+  // returns what action gave.
   async sends(action, count = 1) {
     this.sent += count;
-    await action;
+    const done = await action;
     await this.waiting();
+    return done;
   }
 
   // Types text into the focused field, as a child at a keyboard would,
@@ -216,17 +222,26 @@ export class Page {
     return this.driver.keys(text);
   }
 
-  // Types line into the focused field and presses Enter.
+  // Types line into the field and presses Enter; the field is tapped (or
+  // clicked) first where it does not have the focus, as a child would.
   type(line) {
     return this.sends((async () => {
+      await this.focusField();
       await this.driver.keys(line);
       await this.driver.press('Enter');
     })());
   }
 
+  async focusField() {
+    if (await this.evaluate(() => document.activeElement?.id !== 'answer')) {
+      await this.driver.tapSelector('#answer');
+    }
+  }
+
   // Puts line into the field at once, as a paste would, and presses Enter.
   paste(line) {
     return this.sends((async () => {
+      await this.focusField();
       await this.driver.fill(line);
       await this.driver.press('Enter');
     })());
@@ -238,20 +253,29 @@ export class Page {
   // (go on) at a pause. The key is tapped once it is on: a pause's comes
   // on a moment after it is shown.
   async tap(line) {
-    const selector = `.keys > div:not([hidden]) button[data-line="${line}"]`;
+    const selector = keySelector(line);
     const shown = await this.evaluate((css) => document.querySelectorAll(css).length, selector);
     if (shown !== 1) {
       throw new Error(`no key sends ${JSON.stringify(line)} here: ${JSON.stringify(await this.keys())}`);
     }
-    await this.waitFor((css) => !document.querySelector(css).disabled, selector);
+    await this.keysOn();
     await this.sends(this.driver.tapSelector(selector));
   }
 
-  // Sends line with a click on the Send button, the field holding it.
-  clickSend(line) {
-    return this.sends((async () => {
+  // Waits until the keys of the read at hand are on: a moment after the
+  // read is on screen.
+  keysOn() {
+    return this.waitFor(() => [...document.querySelectorAll('.keys > div:not([hidden]) button')]
+      .every((b) => b.getAttribute('aria-disabled') === 'false'));
+  }
+
+  // Sends line with a click on the Send button, the field holding it,
+  // once the read's keys and Send are on.
+  async clickSend(line) {
+    await this.keysOn();
+    await this.sends((async () => {
       await this.driver.fill(line);
-      await this.driver.clickSelector('button[type=submit]');
+      await this.driver.clickSelector('#send');
     })());
   }
 
@@ -318,11 +342,48 @@ export class Page {
     return this.driver.leave();
   }
 
-  // Opens url in this page, or the page again, and waits for the drill.
-  async goto(url) {
-    this.sent = 0;
+  // Opens url in this page, or the page again, and waits for the drill
+  // and the echoes of echoes lines: none for a new game, every line sent
+  // so far for the game the tab keeps.
+  async goto(url, echoes = 0) {
+    this.sent = echoes;
     await this.driver.goto(url);
     await this.waiting();
+  }
+
+  // Reloads the page, or goes back to it from another address, and waits
+  // for the drill to wait again with the echoes of every line sent so far
+  // (or of echoes lines, where the run was not kept).
+  async reload(echoes = this.sent) {
+    this.sent = echoes;
+    await this.driver.reload();
+    await this.waiting();
+  }
+
+  async back(echoes = this.sent) {
+    this.sent = echoes;
+    await this.driver.back();
+    await this.waiting();
+  }
+
+  // Gives the window another size, as a turned phone or a resized window
+  // does.
+  resize(viewport) {
+    return this.driver.resize(viewport);
+  }
+
+  // Slows the page's main thread rate times (where engine.can.throttle).
+  throttle(rate) {
+    return this.driver.throttle(rate);
+  }
+
+  // What the page keeps in its tab's storage, and in any other.
+  stored() {
+    return this.evaluate(() => ({
+      session: Object.fromEntries(Object.entries(sessionStorage)),
+      local: localStorage.length,
+      cookies: document.cookie,
+    }));
   }
 
   // The keys offered at this read, each as the line it sends, with
@@ -333,13 +394,14 @@ export class Page {
       const shown = [...document.querySelectorAll('.keys > div:not([hidden]) button')];
       const status = document.getElementById('status');
       const problems = [...document.querySelectorAll('.problem')]
-        .filter((e) => e.getClientRects().length > 0).map((e) => e.textContent.replace(/\s+/g, ' ').trim());
+        .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden')
+        .map((e) => e.textContent.replace(/\s+/g, ' ').trim());
       return {
         offered: shown.map((b) => b.getAttribute('data-line')),
-        on: shown.map((b) => !b.disabled),
+        on: shown.map((b) => b.getAttribute('aria-disabled') === 'false'),
         labels: shown.map((b) => b.textContent.trim()),
         field: !document.getElementById('answer').disabled,
-        send: !document.querySelector('button[type=submit]').disabled,
+        send: !document.getElementById('send').disabled,
         prompt: document.getElementById('transcript').textContent.slice(-12),
         status: status.hidden ? '' : status.textContent.replace(/\s+/g, ' ').trim(),
         problems,
@@ -483,6 +545,47 @@ export function echoed(output, lines) {
     }
   }
   return text + output.slice(at);
+}
+
+// Where the game stands at each read of a session that printed output,
+// as the rules give it from the text alone: the read's kind, the level,
+// the question of the block, the tally (right and asked since the block
+// began or the restart key was last used) and the wins.
+export function standings(output) {
+  const reads = [];
+  const at = { level: 1, question: 0, right: 0, asked: 0, wins: 0 };
+  // Questions asked since the level began.
+  let questions = 0;
+  const prompts = { '(1/0)>> ': 'truefalse', '(0,1,2,3)>> ': 'choice', '(OK?) ': 'pause' };
+  for (const line of output.split(/(?<=\n|>> |\(OK\?\) )/)) {
+    if (line.startsWith('Level 1:')) {
+      Object.assign(at, { level: 1, question: 0 });
+      questions = 0;
+    } else if (line.startsWith('Congratulations: LEVEL UP')) {
+      Object.assign(at, { level: 2, question: 0 });
+      questions = 0;
+    } else if (line.startsWith("'")) {
+      questions += 1;
+      at.question = (questions - 1) % 20 + 1;
+      at.asked += 1;
+    } else if (line.startsWith('CORRECT (')) {
+      at.right += 1;
+    } else if (line.startsWith('***** FINAL SCORE')) {
+      Object.assign(at, { right: 0, asked: 0 });
+    } else if (line.includes('Win Count of')) {
+      at.wins += 1;
+    }
+    const kind = Object.entries(prompts).find(([prompt]) => line.endsWith(prompt));
+    if (kind) {
+      reads.push({ kind: kind[1], ...at });
+    }
+  }
+  return reads;
+}
+
+// The key that sends line among those offered at the read at hand.
+export function keySelector(line) {
+  return `.keys > div:not([hidden]) button[data-line="${line}"]`;
 }
 
 // The keys a read offers, each as the line it sends, by its prompt.

@@ -9,7 +9,7 @@ export const name = 'chromium';
 // What the engine's client can tell and do; see support.mjs.
 export const can = {
   phone: true, touch: true, requests: 'all', loadErrors: true, refused: true, offline: true,
-  typesTab: true, init: true, noScript: true, asks: true, held: true,
+  typesTab: true, init: true, noScript: true, asks: true, held: true, throttle: true, coarse: true,
 };
 
 export async function launch(settings) {
@@ -85,19 +85,27 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
     loaded: () => page.waitForLoadState('load'),
     goto: (address) => page.goto(address),
     reload: () => page.reload(),
+    back: () => page.goBack(),
+    resize: (viewport) => page.setViewportSize(viewport),
+    // Runs the page's main thread rate times slower, or at its own speed
+    // again with 1.
+    throttle: async (rate) => {
+      const devtools = await context.newCDPSession(page);
+      await devtools.send('Emulation.setCPUThrottlingRate', { rate });
+    },
     url: () => page.url(),
     asked: () => asked,
     // Closes the page as a child would, the page's "leave?" handlers run,
     // and answers "stay"; the questions asked so far, once one is asked
-    // or after 5 s.
+    // or the page has closed without one.
     leave: async () => {
-      const before = asked.length;
       staying = true;
+      const asking = new Promise((resolve) => {
+        page.once('dialog', resolve);
+        page.once('close', resolve);
+      });
       await page.close({ runBeforeUnload: true });
-      await page.waitForFunction(() => true);
-      for (let n = 0; n < 50 && asked.length === before; n++) {
-        await new Promise((resolve) => setTimeout(resolve, 100));
-      }
+      await asking;
       if (page.isClosed()) {
         throw new Error('the page closed without a question');
       }

@@ -9,7 +9,7 @@ export const name = 'firefox';
 
 export const can = {
   phone: true, touch: true, requests: 'served', loadErrors: true, refused: false, offline: true,
-  typesTab: true, init: true, noScript: false, asks: true, held: true,
+  typesTab: true, init: true, noScript: false, asks: true, held: true, throttle: false, coarse: false,
 };
 
 // Nowhere to reach but loopback: the remote settings, and every other
@@ -102,12 +102,18 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
   if (!javaScript) {
     throw new Error('Firefox\'s WebDriver BiDi here cannot turn a page\'s script off');
   }
+  // Not ready: back once the page's response has begun, the rest of its
+  // load left to go on; loaded() waits for it, and names the error that
+  // ended it, if one did.
+  let failure = null;
   if (ready) {
     await page.goto(url);
   } else {
-    // Returns once the page's response has begun.
-    page.goto(url).catch(() => {});
-    await page.waitForFunction(() => location.href !== 'about:blank', { timeout: 10000, polling: 100 });
+    const going = page.goto(url);
+    await committed(page, going);
+    going.catch((error) => {
+      failure = error;
+    });
   }
   return {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
@@ -138,21 +144,37 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
       await page.mouse.move(x, y);
       await page.mouse.wheel({ deltaY: dy });
     },
-    loaded: () => page.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 }),
+    loaded: async () => {
+      try {
+        await page.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 });
+      } catch (error) {
+        throw failure ?? error;
+      }
+    },
     goto: (address) => page.goto(address),
     reload: () => page.reload(),
+    // Back, done when the browser has gone back: a page that it brings
+    // from its cache fires no load, which puppeteer's goBack waits for.
+    back: () => {
+      const context = page.mainFrame().browsingContext;
+      return context.userContext.browser.session.send('browsingContext.traverseHistory',
+        { context: context.id, delta: -1 });
+    },
+    resize: (viewport) => page.setViewport(device.phone
+      ? { ...viewport, deviceScaleFactor: device.scale, isMobile: true, hasTouch: true } : viewport),
     url: () => page.evaluate(() => location.href),
     asked: () => asked,
     // Closes the page as a child would, the page's "leave?" handlers run,
     // and answers "stay"; the questions asked so far, once one is asked
-    // or after 5 s.
+    // or the page has closed without one.
     leave: async () => {
-      const before = asked.length;
       staying = true;
+      const asking = new Promise((resolve) => {
+        page.once('dialog', resolve);
+        page.once('close', resolve);
+      });
       await page.close({ runBeforeUnload: true }).catch(() => {});
-      for (let n = 0; n < 50 && asked.length === before; n++) {
-        await new Promise((resolve) => setTimeout(resolve, 100));
-      }
+      await asking;
       if (page.isClosed()) {
         throw new Error('the page closed without a question');
       }
@@ -165,4 +187,34 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
     screenshot: (file) => page.screenshot({ path: file }),
     close: () => context.close(),
   };
+}
+
+// Waits until the navigation that going makes is committed: its response
+// has begun, and its document is the one the page shows from then on. The
+// browser's own event tells (seen through puppeteer's objects beneath the
+// page, which has no event for it), not a script in the page: while a
+// navigation is under way, the document that a script runs in is replaced
+// (about:blank, a passing one, then the page's own), and Firefox answers a
+// script caught in one being discarded with an error ("TypeError:
+// right-hand side of 'in' should be an object, got null") that puppeteer's
+// waits do not take for a navigation, so that such a wait ended at once
+// with "Waiting failed". A navigation that fails first rejects with its
+// own error.
+async function committed(page, going) {
+  const context = page.mainFrame().browsingContext;
+  const session = context.userContext.browser.session;
+  let seen;
+  const commit = new Promise((resolve) => {
+    seen = (info) => {
+      if (info.context === context.id && info.url !== 'about:blank') {
+        resolve();
+      }
+    };
+    session.on('browsingContext.navigationCommitted', seen);
+  });
+  try {
+    await Promise.race([commit, going]);
+  } finally {
+    session.off('browsingContext.navigationCommitted', seen);
+  }
 }

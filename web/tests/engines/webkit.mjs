@@ -9,7 +9,6 @@
 // the network, and cannot make a window as narrow as a phone's.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
 
 import webdriver from 'selenium-webdriver';
@@ -22,19 +21,8 @@ export const name = 'webkit';
 
 export const can = {
   phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
-  typesTab: false, init: false, noScript: false, asks: false, held: false,
+  typesTab: false, init: false, noScript: false, asks: false, held: false, throttle: false, coarse: false,
 };
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
 
 export async function launch(settings) {
   // Selenium's own manager, which would look drivers up and download
@@ -66,11 +54,34 @@ process.on('exit', () => {
 
 const keys = { Space: [Key.SPACE], Enter: [Key.ENTER], Tab: [Key.TAB], 'Shift+Tab': [Key.SHIFT, Key.TAB] };
 
-async function open(settings, browser, opened, url, seconds, device, { ready = true } = {}) {
-  const port = await freePort();
-  const stamp = seconds === null ? null : new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
-  const clock = stamp === null ? {} : fakedtime(settings.libfaketime, stamp);
-  const driverProcess = spawn(settings.browser, [`--port=${port}`], {
+// The port at which process pid listens on 127.0.0.1, from Linux's table
+// of TCP sockets and the process's open files; null while it does not.
+function listening(pid) {
+  const files = new Set();
+  try {
+    for (const fd of fs.readdirSync(`/proc/${pid}/fd`)) {
+      files.add(fs.readlinkSync(`/proc/${pid}/fd/${fd}`));
+    }
+  } catch {
+    // Ended, or a file closed while they were read: looked at again.
+    return null;
+  }
+  for (const line of fs.readFileSync('/proc/net/tcp', 'utf8').split('\n')) {
+    const fields = line.trim().split(/\s+/);
+    const [address, port] = fields[1]?.split(':') ?? [];
+    if (address === '0100007F' && fields[3] === '0A' && files.has(`socket:[${fields[9]}]`)) {
+      return parseInt(port, 16);
+    }
+  }
+  return null;
+}
+
+// Starts the driver, its clock set by clock; { port, stop }. It listens
+// at a port the system gives it, found once it listens: a port found free
+// beforehand could be taken by another program (another run's driver
+// among them) before the driver had it.
+async function start(settings, clock) {
+  const driverProcess = spawn(settings.browser, ['--host=127.0.0.1', '--port=0'], {
     env: { ...process.env, TZ: 'UTC', ...clock },
     stdio: ['ignore', 'ignore', 'inherit'],
     // A process group of its own, which ends with the page: the
@@ -96,36 +107,36 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
   driverProcess.on('exit', () => {
     ended = true;
   });
+  for (;;) {
+    const port = listening(driverProcess.pid);
+    if (port !== null) {
+      return { port, stop };
+    }
+    if (ended) {
+      stop();
+      throw new Error('WebKitWebDriver ended before it listened');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+async function open(settings, browser, opened, url, seconds, device, { ready = true } = {}) {
+  const stamp = seconds === null ? null : new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
+  const { port, stop } = await start(settings, stamp === null ? {} : fakedtime(settings.libfaketime, stamp));
   let driver;
   try {
-    // A driver that cannot have its port ends at once; the browser must
-    // not be asked of another that holds it.
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    for (let tries = 0; ; tries++) {
-      if (ended) {
-        throw new Error(`WebKitWebDriver ended before it could be reached on port ${port}`);
-      }
-      try {
-        driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
-          browserName: 'MiniBrowser',
-          // Not ready: back as soon as the page's response has begun.
-          pageLoadStrategy: ready ? 'normal' : 'none',
-          'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] },
-        }).build();
-        break;
-      } catch (error) {
-        if (tries === 50) {
-          throw error;
-        }
-        await new Promise((resolve) => setTimeout(resolve, 100));
-      }
-    }
+    driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+      browserName: 'MiniBrowser',
+      // Not ready: back once the page's document is parsed. A script sent
+      // to the page sooner may go to the document being left, and be lost
+      // with it ("Callback was not called before the unload event").
+      pageLoadStrategy: ready ? 'normal' : 'eager',
+      'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] },
+    }).build();
     await driver.manage().window().setRect({ width: device.viewport.width, height: device.viewport.height });
     await driver.get(url);
     if (ready) {
       await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
-    } else {
-      await driver.wait(() => driver.executeScript('return location.href !== "about:blank"'), 10000);
     }
   } catch (error) {
     await driver?.quit().catch(() => {});
@@ -142,6 +153,9 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
     }
     return result?.value;
   };
+  // Waits until the page's last change is painted.
+  const painted = () => evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const send = (...strokes) => driver.actions().sendKeys(...strokes).perform();
   const errorsSeen = async () => {
     opened.errors.push(...await driver.executeScript('return (window.brillowenErrors ?? []).splice(0)'));
@@ -180,7 +194,12 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
     tapSelector: async (css) => (await driver.findElement(By.css(css))).click(),
     clickSelector: async (css) => (await driver.findElement(By.css(css))).click(),
     tapAt: (x, y) => driver.actions().move({ x: Math.round(x), y: Math.round(y) }).click().perform(),
-    wheel: (x, y, dy) => driver.actions().scroll(Math.round(x), Math.round(y), 0, dy).perform(),
+    // Once the page's last change is painted: a wheel turned sooner is
+    // lost, scrolling nothing.
+    wheel: async (x, y, dy) => {
+      await painted();
+      await driver.actions().scroll(Math.round(x), Math.round(y), 0, dy).perform();
+    },
     loaded: async () => {
       await driver.wait(() => driver.executeScript('return document.readyState === "complete"'), 10000);
       await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
@@ -189,13 +208,22 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
       await driver.get(address);
       await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
     },
+    reload: async () => {
+      await driver.navigate().refresh();
+      await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    },
+    back: async () => {
+      await driver.navigate().back();
+      await driver.executeScript(`(${opened.preload})(); (${afterload})(arguments[0]);`, 0);
+    },
+    resize: (viewport) => driver.manage().window().setRect(viewport),
     url: () => driver.getCurrentUrl(),
     leave: null,
     setOffline: async () => false,
     screenshot: async (file) => {
       const { writeFile } = await import('node:fs/promises');
       // What the page last changed is on screen only once it is painted.
-      await evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      await painted();
       await writeFile(file, await driver.takeScreenshot(), 'base64');
     },
     errorsSeen,
