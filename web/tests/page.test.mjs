@@ -876,20 +876,25 @@ test('a changed page put on the host replaces the kept copy once the family is o
     }
     return stores;
   });
-  // Waits until the worker keeps one store, named name, with every file;
-  // looked at every 100 ms, since not every engine's wait awaits a check
-  // that is itself awaited.
+  // Waits until the page's worker has settled: asks the host for the
+  // worker at once, as a navigation does, and waits for the newest worker
+  // to be active, its store filled as it installed and the others deleted
+  // as it activated. Then it must keep one store, named name, with every
+  // file. Waited for by the worker's own events, not for a time, which a
+  // busy machine may outlast.
   const keeps = async (name) => {
-    for (let looks = 0; ; looks++) {
-      const stores = await kept();
-      if (Object.keys(stores).join() === name && stores[name].files.length === files.length) {
-        return;
+    const state = await opened.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing ?? registration.waiting ?? registration.active;
+      while (!['activated', 'redundant'].includes(worker.state)) {
+        await new Promise((resolve) => worker.addEventListener('statechange', resolve, { once: true }));
       }
-      if (looks === 100) {
-        throw new Error(`the worker keeps ${JSON.stringify(Object.keys(stores))}, not ${name} alone, after 10 s`);
-      }
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
+      return worker.state;
+    });
+    assert.equal(state, 'activated', 'the newest worker');
+    const stores = await kept();
+    assert.deepEqual([Object.keys(stores), stores[name]?.files], [[name], files], 'the stores the worker keeps');
   };
   // Opens the page again, the tab's game coming back, and plays an answer
   // more; the fix's line, if shown.
