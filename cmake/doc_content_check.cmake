@@ -176,6 +176,7 @@ set(markers
     "guide manual|debian|sudo apt install ./brillowen_"
     "guide manual|debian|software installer"
     "guide manual|debian|bash: brillowen: command not found"
+    "guide|debian|bash: /usr/games/brillowen: No such file or directory"
     "guide manual|debian|E: Unsupported file ./brillowen_"
     "guide manual|debian|is not in the sudoers file"
     "guide manual|debian|su -"
@@ -271,13 +272,24 @@ endif()
 # and sessions whose course does not hang on the questions drawn.
 if(PROGRAM)
   set(sessions 0)
-  # Plays input into output and status.
+  # Plays input into output and status; a session that WORK holds with
+  # the same input already, from the check of another text with the same
+  # program, is read back, not played again.
   function(play output status input)
     math(EXPR n "${sessions} + 1")
     set(sessions ${n} PARENT_SCOPE)
-    file(WRITE ${WORK}/session-${n}.in "${input}")
-    execute_process(COMMAND ${PROGRAM} INPUT_FILE ${WORK}/session-${n}.in
-                    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
+    set(session ${WORK}/session-${n})
+    if(EXISTS ${session}.status)
+      file(READ ${session}.in old)
+    endif()
+    if(NOT EXISTS ${session}.status OR NOT old STREQUAL input)
+      file(WRITE ${session}.in "${input}")
+      execute_process(COMMAND ${PROGRAM} INPUT_FILE ${session}.in OUTPUT_FILE ${session}.out
+                      RESULT_VARIABLE result)
+      file(WRITE ${session}.status "${result}")
+    endif()
+    file(READ ${session}.out out)
+    file(READ ${session}.status result)
     # Windows' line ends, and the semicolons of terms such as 'ottava; 8va',
     # which would split the output's matches as a list.
     string(REPLACE "\r" "" out "${out}")
