@@ -70,8 +70,7 @@ var brillowenPage = (function () {
   // The drill's read while it waits for a line: how much it takes at most,
   // and what to give it.
   var waiting = null;
-  // Whether the drill prints while it answers a line just sent, or while
-  // it plays the kept run again.
+  // Whether the drill prints while it answers a line just sent.
   var sending = false;
 
   // The run kept in this tab's storage: the page's version, the second the
@@ -479,14 +478,23 @@ var brillowenPage = (function () {
       reveal();
     }
   });
-  // Served, the page keeps itself for use offline and can go on a home
-  // screen; opened from disk it has neither and needs neither.
-  if (/^https?:$/.test(location.protocol) && 'serviceWorker' in navigator) {
-    var manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
-    document.head.appendChild(manifest);
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+  // Served, the page can go on a home screen, by its manifest or its
+  // touch icon, and keeps itself for use offline where the browser has
+  // service workers; opened from disk it has none of them, needs none and
+  // asks for none. The worker is registered once the page has loaded, so
+  // that its start does not hold up the drill's.
+  if (/^https?:$/.test(location.protocol)) {
+    [['manifest', 'manifest.webmanifest'], ['apple-touch-icon', 'apple-touch-icon.png']].forEach(function (link) {
+      var element = document.createElement('link');
+      element.rel = link[0];
+      element.href = link[1];
+      document.head.appendChild(element);
+    });
+    if ('serviceWorker' in navigator) {
+      window.addEventListener('load', function () {
+        navigator.serviceWorker.register('sw.js').catch(function () {});
+      });
+    }
   }
 
   restore();

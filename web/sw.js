@@ -7,7 +7,7 @@
 'use strict';
 
 const kStore = 'brillowen-@VERSION@';
-const kFiles = ['./', 'manifest.webmanifest', 'icon.png'];
+const kFiles = ['./', 'manifest.webmanifest', 'icon.png', 'icon-maskable.png', 'apple-touch-icon.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kStore)

@@ -7,8 +7,10 @@
 // no accessibility violation, a policy that runs nothing but the page's
 // own script and style, no settings, and a screenshot of each state.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -16,7 +18,7 @@ import { pathToFileURL } from 'node:url';
 
 import {
   Page, artifacts, browserAndServer, desktop, engine, fileUrl, goodinput, leftOut, native, pageDir, phone,
-  phoneOr, second,
+  phoneOr, second, serve,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -455,9 +457,7 @@ test('a page that cannot start says why, in words, with its controls off', async
       needs: 'init' },
     { name: 'script_fails', says: /stopped with an error/, needs: 'init',
       options: { init: () => {
-        WebAssembly.Instance = function () {
-          throw new Error('refused');
-        };
+        WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused'));
       } } },
   ];
   const devices = engine.can.phone ? [[phone, 'phone'], [desktop, 'desktop']] : [[desktop, 'desktop']];
@@ -599,7 +599,8 @@ test('served, the page keeps its own files for offline use, and nothing else, an
       }
       return urls.sort();
     });
-    assert.deepEqual(kept, [url, `${url}icon.png`, `${url}manifest.webmanifest`]);
+    assert.deepEqual(kept, [url, `${url}apple-touch-icon.png`, `${url}icon-maskable.png`, `${url}icon.png`,
+      `${url}manifest.webmanifest`]);
     if (engine.name === 'chromium') {
       // Installability, as its DevTools protocol reports it; the tests'
       // browser contexts are all private windows, where nothing can be
@@ -678,5 +679,252 @@ test('screenshots of each state, on phones and a desktop, in the build tree', as
         await opened.screenshot(path.join(artifacts, `${engine.name}_${state}_${which}.png`));
       }, { device });
     }
+  }
+});
+
+test('the home-screen icons are drawn to their sizes, the maskable and touch ones opaque with the note inside'
+  + ' the circle every mask keeps; served, the page links its manifest and touch icon, from disk neither',
+async (t) => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+  assert.deepEqual(manifest.icons.map((icon) => [icon.src, icon.sizes, icon.type, icon.purpose]), [
+    ['icon.png', '512x512', 'image/png', 'any'], ['icon-maskable.png', '512x512', 'image/png', 'maskable']]);
+  const links = () => [...document.querySelectorAll('link[rel=manifest], link[rel=apple-touch-icon]')]
+    .map((link) => [link.rel, link.href]);
+  const { url } = started.server;
+  await withpage(async (opened) => {
+    assert.deepEqual(await opened.evaluate(links), [['manifest', `${url}manifest.webmanifest`],
+      ['apple-touch-icon', `${url}apple-touch-icon.png`]]);
+    // Each icon as the browser decodes it: its size, whether every pixel
+    // is opaque, whether its corner is clear, and the colours outside and
+    // inside the circle of 40% of its size about its middle.
+    for (const [file, size, opaque] of [['icon.png', 512, false], ['icon-maskable.png', 512, true],
+      ['apple-touch-icon.png', 180, true]]) {
+      const seen = await opened.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const { width, height } = canvas;
+        const { data } = context.getImageData(0, 0, width, height);
+        const outside = new Set();
+        const inside = new Set();
+        let opaque = true;
+        for (let y = 0; y < height; y++) {
+          for (let x = 0; x < width; x++) {
+            const at = 4 * (y * width + x);
+            opaque &&= data[at + 3] === 255;
+            const far = (x + 0.5 - width / 2) ** 2 + (y + 0.5 - height / 2) ** 2 > (0.4 * width) ** 2;
+            (far ? outside : inside).add(data.slice(at, at + 4).join());
+          }
+        }
+        return { width, height, opaque, corner: data[3], outside: outside.size, inside: inside.size };
+      }, file);
+      assert.deepEqual([seen.width, seen.height, seen.opaque], [size, size, opaque], file);
+      assert.ok(seen.inside > 1, `${file}: no note`);
+      if (opaque) {
+        assert.equal(seen.outside, 1, `${file}: more than its ground outside the circle that masks keep`);
+      } else {
+        assert.equal(seen.corner, 0, `${file}: a corner that is not clear around the tile`);
+      }
+    }
+    if (engine.name === 'chromium') {
+      const devtools = await opened.driver.context.newCDPSession(opened.driver.page);
+      const { errors } = await devtools.send('Page.getAppManifest');
+      assert.deepEqual(errors, [], 'what Chromium finds wrong in the manifest');
+    } else {
+      chromiumOnly(t, 'the manifest as the browser reads it');
+    }
+  }, { url });
+  await withpage(async (opened) => {
+    assert.deepEqual(await opened.evaluate(links), []);
+    if (opened.requests) {
+      assert.deepEqual([opened.requests, opened.afterload], [[fileUrl], []], 'what the page asked for');
+    } else {
+      leftOut(t, 'the requests of the page opened from disk (none are reported)');
+    }
+  });
+});
+
+test('the page tells search engines and home screens what it is: a title, a description, its language, a'
+  + ' viewport the child can zoom, and a manifest that names it in its own colours', () =>
+  withpage(async (opened) => {
+    const manifest = JSON.parse(fs.readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+    const head = await opened.evaluate(() => {
+      const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content ?? null;
+      return { title: document.title, lang: document.documentElement.lang, description: meta('description'),
+        viewport: meta('viewport'), theme: meta('theme-color'), robots: meta('robots'),
+        background: getComputedStyle(document.body).backgroundColor, folder: new URL('./', location.href).href };
+    });
+    assert.equal(head.title, manifest.name);
+    assert.equal(head.lang, manifest.lang);
+    assert.ok(head.description?.startsWith('Brillowen') && head.description.length <= 160,
+      `a description a search engine shows whole: ${head.description}`);
+    assert.equal(head.robots, null, 'a page kept from search engines');
+    assert.match(head.viewport, /^width=device-width, initial-scale=1$/);
+    assert.equal(head.theme, manifest.theme_color);
+    const rgb = (hex) => `rgb(${hex.match(/[0-9a-f]{2}/g).map((pair) => parseInt(pair, 16)).join(', ')})`;
+    assert.equal(head.background, rgb(manifest.background_color), 'the colour shown while the page starts');
+    assert.deepEqual([manifest.start_url, manifest.scope, manifest.id].map((address) =>
+      new URL(address, head.folder).href), [head.folder, head.folder, head.folder]);
+  }, { url: started.server.url }));
+
+test('the drill\'s WebAssembly is compiled and started asynchronously, never by the synchronous calls that'
+  + ' hold the page up', async (t) => {
+  if (!engine.can.init) {
+    leftOut(t, 'the calls the page makes (no script can run before the page\'s own)');
+    return;
+  }
+  // Each of WebAssembly's ways to compile and start a module, counted, then
+  // done as it would be.
+  const init = () => {
+    window.brillowenCalls = { Module: 0, Instance: 0, compile: 0, instantiate: 0 };
+    for (const name of Object.keys(window.brillowenCalls)) {
+      const own = WebAssembly[name];
+      const counted = name[0] === name[0].toUpperCase()
+        ? function (...args) {
+          window.brillowenCalls[name] += 1;
+          return new own(...args);
+        }
+        : (...args) => {
+          window.brillowenCalls[name] += 1;
+          return own(...args);
+        };
+      counted.prototype = own.prototype;
+      WebAssembly[name] = counted;
+    }
+  };
+  const opened = await Page.open(started.browser, fileUrl, start, desktop, { init });
+  try {
+    await opened.type('T');
+    assert.equal(`${(await opened.transcript()).output}\n`, native(['T'], start).output);
+    assert.deepEqual(await opened.evaluate(() => window.brillowenCalls),
+      { Module: 0, Instance: 0, compile: 0, instantiate: 1 });
+  } finally {
+    await opened.close();
+  }
+});
+
+// The family's line to a host: a relay on 127.0.0.1 to the server's port
+// that, while cut, drops every connection and refuses each new one, as a
+// phone out of reach of the network finds the host. Unlike a browser's
+// offline mode, it cuts the service worker's requests in every engine.
+async function line(server) {
+  const connections = new Set();
+  const relay = { cut: false };
+  const listener = net.createServer((socket) => {
+    if (relay.cut) {
+      socket.destroy();
+      return;
+    }
+    const upstream = net.connect(Number(new URL(server.url).port), '127.0.0.1');
+    for (const [one, other] of [[socket, upstream], [upstream, socket]]) {
+      connections.add(one);
+      one.on('close', () => connections.delete(one));
+      one.on('error', () => other.destroy());
+      one.pipe(other);
+    }
+  });
+  await new Promise((resolve) => listener.listen(0, '127.0.0.1', resolve));
+  relay.url = `http://127.0.0.1:${listener.address().port}/`;
+  relay.cutOff = (cut) => {
+    relay.cut = cut;
+    for (const connection of cut ? connections : []) {
+      connection.destroy();
+    }
+  };
+  relay.stop = () => new Promise((resolve) => {
+    relay.cutOff(true);
+    listener.close(resolve);
+  });
+  return relay;
+}
+
+test('a changed page put on the host replaces the kept copy once the family is online again, on that'
+  + ' first visit, and the worker then keeps only the new page\'s files', async () => {
+  // The host, a copy of the page's folder served, and the family's line
+  // to it.
+  const hosted = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-host-'));
+  fs.cpSync(pageDir, hosted, { recursive: true });
+  const host = await serve(hosted);
+  const family = await line(host);
+  const { url } = family;
+  const files = ['', 'apple-touch-icon.png', 'icon-maskable.png', 'icon.png', 'manifest.webmanifest']
+    .map((file) => `${url}${file}`);
+  // A new page as a fix would bring: a line more, shown at the top, and
+  // the worker's store named after the new page's digest, as the build
+  // names it.
+  const storeOf = (worker) => /const kStore = '(brillowen-[0-9a-f]{16})';/.exec(worker)?.[1];
+  const old = { page: fs.readFileSync(path.join(hosted, 'index.html'), 'utf8'),
+    worker: fs.readFileSync(path.join(hosted, 'sw.js'), 'utf8') };
+  assert.equal(old.page.match(/<body>/g)?.length, 1);
+  const fix = { page: old.page.replace('<body>', '<body>\n<p id="fixed">This is the new copy of the page.</p>') };
+  fix.name = `brillowen-${crypto.createHash('sha256').update(fix.page).digest('hex').slice(0, 16)}`;
+  fix.worker = old.worker.replace(storeOf(old.worker), fix.name);
+  assert.ok(storeOf(old.worker) && storeOf(fix.worker) === fix.name, 'the store\'s name in the worker');
+  const opened = await Page.open(started.browser, url, start, desktop);
+  // The stores of the worker, each with the addresses it keeps and the
+  // page it keeps.
+  const kept = () => opened.evaluate(async () => {
+    const stores = {};
+    for (const name of await caches.keys()) {
+      const store = await caches.open(name);
+      stores[name] = { files: (await store.keys()).map((request) => request.url).sort(),
+        page: await (await store.match(new URL('./', location.href).href))?.text() };
+    }
+    return stores;
+  });
+  // Waits until the worker keeps one store, named name, with every file;
+  // looked at every 100 ms, since not every engine's wait awaits a check
+  // that is itself awaited.
+  const keeps = async (name) => {
+    for (let looks = 0; ; looks++) {
+      const stores = await kept();
+      if (Object.keys(stores).join() === name && stores[name].files.length === files.length) {
+        return;
+      }
+      if (looks === 100) {
+        throw new Error(`the worker keeps ${JSON.stringify(Object.keys(stores))}, not ${name} alone, after 10 s`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  };
+  // Opens the page again, the tab's game coming back, and plays an answer
+  // more; the fix's line, if shown.
+  const sent = [];
+  const reopen = async (when) => {
+    await opened.goto(url, sent.length);
+    await opened.type('T');
+    sent.push('T');
+    assert.equal(`${(await opened.transcript()).output}\n`, native(sent, start).output, `${when}: the drill`);
+    return opened.evaluate(() => document.getElementById('fixed')?.textContent ?? null);
+  };
+  try {
+    await opened.waitFor(() => navigator.serviceWorker.controller !== null);
+    await keeps(storeOf(old.worker));
+    // The fix reaches the host while the family is offline: the kept copy
+    // plays.
+    family.cutOff(true);
+    fs.writeFileSync(path.join(hosted, 'index.html'), fix.page);
+    fs.writeFileSync(path.join(hosted, 'sw.js'), fix.worker);
+    assert.equal(await reopen('offline, the fix on the host'), null, 'the kept copy');
+    // Online again: the first visit shows the fix, which the worker asks
+    // the network for first.
+    family.cutOff(false);
+    assert.equal(await reopen('online again'), 'This is the new copy of the page.');
+    // The new worker takes over, and keeps the new page's files alone.
+    await keeps(fix.name);
+    assert.deepEqual(await kept(), { [fix.name]: { files, page: fix.page } });
+    family.cutOff(true);
+    assert.equal(await reopen('offline, after the fix'), 'This is the new copy of the page.');
+    assert.deepEqual(await opened.allErrors(), []);
+  } finally {
+    await opened.close();
+    await family.stop();
+    await host.stop();
+    fs.rmSync(hosted, { recursive: true });
   }
 });

@@ -60,7 +60,7 @@ async function play(t, name, { url, seconds, device = desktop, lines, send, offl
       'SPAN.meaning', ...marked.map((m) => `DIV.${m}`)].includes(e)), [],
     `${name}: elements other than lines, marked or not, their blocks and sections, and echoes`);
     // The page itself, and when served the service worker's own files.
-    const extras = ['sw.js', 'manifest.webmanifest', 'icon.png'];
+    const extras = ['sw.js', 'manifest.webmanifest', 'icon.png', 'icon-maskable.png', 'apple-touch-icon.png'];
     if (served) {
       const asked = host.seen.slice(seen);
       assert.deepEqual([...new Set(asked.filter((file) => !extras.includes(file.slice(1))))], ['/'],
