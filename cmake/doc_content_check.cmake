@@ -275,20 +275,28 @@ endif()
 if(PROGRAM)
   set(sessions 0)
   # Plays input into output and status; a session that WORK holds with
-  # the same input already, from the check of another text with the same
-  # program, is read back, not played again.
+  # the same input already, played by the same program (the same bytes:
+  # a program built again is played again), from the check of another
+  # text, is read back, not played again.
+  list(GET PROGRAM -1 program_file)
+  file(SHA256 ${program_file} program_hash)
   function(play output status input)
     math(EXPR n "${sessions} + 1")
     set(sessions ${n} PARENT_SCOPE)
     set(session ${WORK}/session-${n})
-    if(EXISTS ${session}.status)
+    set(old "")
+    set(old_hash "")
+    if(EXISTS ${session}.status AND EXISTS ${session}.program)
       file(READ ${session}.in old)
+      file(READ ${session}.program old_hash)
     endif()
-    if(NOT EXISTS ${session}.status OR NOT old STREQUAL input)
+    if(NOT old_hash STREQUAL program_hash OR NOT old STREQUAL input)
+      file(REMOVE ${session}.program)
       file(WRITE ${session}.in "${input}")
       execute_process(COMMAND ${PROGRAM} INPUT_FILE ${session}.in OUTPUT_FILE ${session}.out
                       RESULT_VARIABLE result)
       file(WRITE ${session}.status "${result}")
+      file(WRITE ${session}.program "${program_hash}")
     endif()
     file(READ ${session}.out out)
     file(READ ${session}.status result)
@@ -430,12 +438,11 @@ if(PROGRAM)
   endif()
 
   # What the text quotes of the program's own lines is in the program.
-  list(GET PROGRAM -1 file)
   foreach(line "Go tell your dad!" "Restarting..." "FINAL SCORE: (" "CORRECT (" "WRONG (")
     string(FIND "${text}" "${line}" at)
     if(NOT at EQUAL -1)
       string(REGEX REPLACE "[.()!]" "\\\\\\0" pattern "${line}")
-      file(STRINGS ${file} found LIMIT_COUNT 1 REGEX "${pattern}")
+      file(STRINGS ${program_file} found LIMIT_COUNT 1 REGEX "${pattern}")
       if(NOT found)
         list(APPEND faults "\"${line}\": not a line of the program's")
       endif()
