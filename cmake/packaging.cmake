@@ -97,8 +97,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Brillowen teaches a child the meanings of 126 music terms: the Italian, French
 and German words and abbreviations for tempo, dynamics and manner of playing
 that stand in a score. Level 1 asks whether a meaning is a term's own, Level 2
-asks which of four meanings is right, and a block of 20 questions with 90
-percent right answers passes a level. Wins are counted. It is played in a
+asks which of four meanings is right, and a block of 20 questions with at least
+90 percent right answers passes a level. Wins are counted. It is played in a
 terminal: once it is installed, type brillowen there.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
