@@ -289,6 +289,12 @@ async function run(browser, which) {
   const long = await page.evaluate(answer, { count: options.answers, timed: true });
   const bytes = await page.evaluate(() => document.getElementById('transcript').textContent.length);
   await page.close();
+  // Each answer brings its echo, feedback and the next read, well over ten
+  // characters: a page that stopped answering would be timed doing nothing.
+  const answers = options.session + 2 * options.answers;
+  if (bytes < 10 * answers) {
+    throw new Error(`${which.label}: ${bytes} characters shown after ${answers} answers; it stopped answering`);
+  }
   return { first, start, long, bytes };
 }
 

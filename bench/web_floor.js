@@ -5,7 +5,9 @@
 // Every other answer is taken as wrong: a wrong answer shows the right
 // pairing and waits for one more line, the pause, as the drill does. Every
 // 20 questions it prints a final score. It prints through the calls the
-// drill's console makes: a show of everything printed before each wait.
+// drill's console makes: a show of everything printed before each cue of
+// what follows and before each wait, which tells the page what it waits
+// for and where the game stands.
 (function () {
   'use strict';
 
@@ -34,28 +36,50 @@
     return '(' + right + '/' + asked + ' : ' + percent() + '%)';
   }
 
-  // Shows what is printed, then waits for a line and goes on with then.
-  function answer(then) {
-    brillowenPage.show(encoder.encode(printed));
-    printed = '';
+  function shown() {
+    if (printed !== '') {
+      brillowenPage.show(encoder.encode(printed));
+      printed = '';
+    }
+  }
+
+  // Where the game stands, as the drill tells it.
+  function standing() {
+    return {level: 1, question: asked + 1, questions: kBlock, right: right, asked: asked, wins: 0, dadwins: 4};
+  }
+
+  // Shows what is printed, then tells the page what follows.
+  function cue(kind) {
+    shown();
+    brillowenPage.cue(kind, standing());
+  }
+
+  // Shows what is printed, then waits for a line of kind and goes on with
+  // then.
+  function answer(kind, then) {
+    shown();
+    brillowenPage.awaits(kind, standing());
     brillowenPage.take(kRoom, then);
   }
 
   function question() {
-    var shown = entries[n % entries.length];
+    var meant = entries[n % entries.length];
     var about = entries[(n * 3 + 1) % entries.length];
-    printed += "'" + about[0] + "' = '" + shown[1] + "' (1/0)>> ";
-    answer(function () {
+    cue('truefalse');
+    printed += "'" + about[0] + "' = '" + meant[1] + "' (1/0)>> ";
+    answer('truefalse', function () {
       asked += 1;
       if (n % 2 === 0) {
         right += 1;
+        cue('right');
         printed += 'CORRECT ' + tally() + '\n\n';
         next();
         return;
       }
+      cue('wrong');
       printed += 'WRONG ' + tally() + ' ---------------------- ';
       printed += "\n '" + about[0] + "' = '" + about[1] + "' (OK?) ";
-      answer(function () {
+      answer('pause', function () {
         printed += '\n';
         next();
       });
@@ -64,6 +88,7 @@
 
   function next() {
     if (asked === kBlock) {
+      cue('failed');
       printed += '\n***** FINAL SCORE: ' + tally() + ' ***** \n Restarting...\n';
       right = 0;
       asked = 0;
@@ -72,6 +97,8 @@
     question();
   }
 
+  // Seeded as the drill is, which starts the run the page keeps.
+  brillowenPage.seed();
   printed += "Welcome to the floor -- a page with the drill's input and output\n" +
     'Each block has ' + kBlock + ' questions. (Every other answer counts as wrong)\n' +
     'It reads lines until the page is closed.\n' +

@@ -587,7 +587,8 @@ test('each kind of feedback is marked in colour and one more cue, outside the te
   }));
 
 test('served, the page keeps its own files for offline use, and nothing else, and can be installed', async (t) => {
-  const { url } = started.server;
+  const family = await line(started.server);
+  const { url } = family;
   const opened = await Page.open(started.browser, url, start, phoneOr(t));
   try {
     await opened.waitFor(() => navigator.serviceWorker.controller !== null);
@@ -613,24 +614,22 @@ test('served, the page keeps its own files for offline use, and nothing else, an
     } else {
       chromiumOnly(t, 'installability and the manifest the browser found');
     }
-    // Offline, the page opens again, as itself and with a query, and plays
-    // on, the tab keeping its game.
-    if (await opened.setOffline(true)) {
-      const sent = [];
-      for (const again of [url, `${url}index.html?from=home`]) {
-        await opened.goto(again, sent.length);
-        await opened.type('T');
-        sent.push('T');
-        const shown = await opened.transcript();
-        assert.equal(`${shown.output}\n`, native(sent, start).output, again);
-      }
-    } else {
-      leftOut(t, 'the page opened again offline (the network cannot be cut)');
+    // Offline, the host out of reach, the page opens again, as itself and
+    // with a query, and plays on, the tab keeping its game.
+    family.cutOff(true);
+    const sent = [];
+    for (const again of [url, `${url}index.html?from=home`]) {
+      await opened.goto(again, sent.length);
+      await opened.type('T');
+      sent.push('T');
+      const shown = await opened.transcript();
+      assert.equal(`${shown.output}\n`, native(sent, start).output, again);
     }
     assert.deepEqual(await opened.allErrors(), []);
     assert.deepEqual(await opened.violations(), []);
   } finally {
     await opened.close();
+    await family.stop();
   }
 });
 
