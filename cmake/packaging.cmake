@@ -8,6 +8,7 @@ set(to_file ${PROJECT_SOURCE_DIR}/cmake/to_file.cmake)
 # The manual for kind as a web page, brillowen.html at the package's top.
 function(brillowen_manual_html kind)
   if(NOT MANDOC)
+    # Only a build that makes no package gets here (see CMakeLists.txt).
     message(STATUS "mandoc not found: the manual is not rendered as HTML (Debian package mandoc)")
     return()
   endif()
@@ -24,6 +25,21 @@ function(brillowen_manual_html kind)
   install(FILES ${PROJECT_BINARY_DIR}/brillowen.html DESTINATION .)
 endfunction()
 
+# The manual page for kind, linted by mandoc as the build makes the
+# package, which then holds no page that mandoc has a word against.
+function(brillowen_manual_lint kind)
+  if(NOT MANDOC)
+    return()
+  endif()
+  set(page ${docs}/brillowen-${kind}.6)
+  set(lint ${PROJECT_SOURCE_DIR}/cmake/manual_lint.cmake)
+  add_custom_command(OUTPUT manual-lint.stamp
+                     COMMAND ${CMAKE_COMMAND} -D MANDOC=${MANDOC} -D PAGE=${page} -P ${lint}
+                     COMMAND ${CMAKE_COMMAND} -E touch manual-lint.stamp
+                     DEPENDS ${page} ${lint} VERBATIM)
+  add_custom_target(manual_lint ALL DEPENDS manual-lint.stamp)
+endfunction()
+
 if(EMSCRIPTEN)
   # Beside the page and its script, which web/ installs.
   install(FILES ${docs}/guide-web.txt DESTINATION . RENAME README.txt)
@@ -37,6 +53,7 @@ elseif(WIN32)
 elseif(BRILLOWEN_DEBIAN_LAYOUT)
   # Debian's conventions: the manual page, the changelog and any large
   # document compressed; the copyright beside them.
+  brillowen_manual_lint(debian)
   find_program(GZIP gzip REQUIRED)
   set(compressed "")
   function(brillowen_gzip from to)
@@ -51,7 +68,7 @@ elseif(BRILLOWEN_DEBIAN_LAYOUT)
   install(FILES ${PROJECT_BINARY_DIR}/brillowen.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${docs}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  if(debian_guide STREQUAL "README.gz")
+  if(BRILLOWEN_DEBIAN_GUIDE STREQUAL "README.gz")
     brillowen_gzip(${docs}/guide-debian.txt README.gz)
     install(FILES ${PROJECT_BINARY_DIR}/README.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   else()
@@ -59,6 +76,7 @@ elseif(BRILLOWEN_DEBIAN_LAYOUT)
   endif()
   add_custom_target(debian_docs ALL DEPENDS ${compressed})
 else()
+  brillowen_manual_lint(unix)
   install(FILES ${docs}/brillowen-unix.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
           RENAME brillowen.6)
   install(FILES ${docs}/guide-unix.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README)
@@ -78,10 +96,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drill of the meanings of music terms")
 set(CPACK_PACKAGE_DESCRIPTION
     "Brillowen teaches a child the meanings of 126 music terms: the Italian, French
 and German words and abbreviations for tempo, dynamics and manner of playing
-that stand in a score. It runs in a text console. Level 1 asks whether a
-meaning is a term's own, Level 2 asks which of four meanings is right, and a
-block of 20 questions with 90 percent right answers passes a level. Wins are
-counted.")
+that stand in a score. Level 1 asks whether a meaning is a term's own, Level 2
+asks which of four meanings is right, and a block of 20 questions with at least
+90 percent right answers passes a level. Wins are counted. It is played in a
+terminal: once it is installed, type brillowen there.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
@@ -94,7 +112,7 @@ else()
       ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BRILLOWEN_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BRILLOWEN_DEBIAN_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
