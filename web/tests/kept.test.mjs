@@ -150,7 +150,8 @@ test('leaving asks first only where the tab cannot keep the game, once an answer
     leftOut(t, 'a tab that cannot keep the game (no script can take the storage away before the page\'s own)');
     return;
   }
-  // The tab cannot keep it: asked once an answer is sent, and not before.
+  // The tab cannot keep it, its storage off or full: asked once an answer
+  // is sent, and not before.
   const refused = () => {
     Object.defineProperty(window, 'sessionStorage', {
       get() {
@@ -158,13 +159,19 @@ test('leaving asks first only where the tab cannot keep the game, once an answer
       },
     });
   };
-  for (const send of ['type', 'tap']) {
-    const opened = await Page.open(started.browser, fileUrl, start, phoneOr(t), { init: refused });
+  const full = () => {
+    Storage.prototype.setItem = () => {
+      throw new DOMException('The storage is full', 'QuotaExceededError');
+    };
+  };
+  for (const [send, storage, init] of [['type', 'off', refused], ['tap', 'off', refused], ['type', 'full', full]]) {
+    const opened = await Page.open(started.browser, fileUrl, start, phoneOr(t), { init });
     try {
-      assert.equal(await asks(opened), false, `${send}: asked before an answer`);
+      assert.equal(await asks(opened), false, `${send}, the storage ${storage}: asked before an answer`);
       const [first] = goodinput(start, 1);
       await (send === 'type' ? opened.type(first) : opened.tap({ T: '1', F: '0' }[first]));
-      assert.equal(await asks(opened), true, `${send}: not asked after an answer`);
+      assert.equal(await asks(opened), true, `${send}, the storage ${storage}: not asked after an answer`);
+      assert.deepEqual(await opened.allErrors(), [], `${send}, the storage ${storage}`);
       if (engine.can.asks) {
         assert.deepEqual(await opened.leave(), ['beforeunload'], send);
         // Staying keeps the game.
