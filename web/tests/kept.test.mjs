@@ -5,10 +5,13 @@
 // be played again starts a new game with a word, never an error; and
 // leaving asks first only where the tab cannot keep the game.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  Page, browserAndServer, engine, fileUrl, goodinput, judge, leftOut, native, phoneOr, second,
+  Page, browserAndServer, engine, fileUrl, goodinput, judge, leftOut, native, pageDir, phoneOr, second,
 } from './support.mjs';
 
 const started = browserAndServer();
@@ -76,7 +79,7 @@ test('a reload, Back and a discarded tab in the middle of a game bring the same 
   }
 });
 
-test('the run is kept in the tab\'s own storage alone: no local storage, no cookie', (t) =>
+test('the run is kept in the tab\'s own storage alone, no local storage nor cookie, named by the page\'s script', (t) =>
   (async () => {
     const opened = await Page.open(started.browser, fileUrl, start, phoneOr(t));
     try {
@@ -86,6 +89,14 @@ test('the run is kept in the tab\'s own storage alone: no local storage, no cook
       assert.deepEqual(Object.keys(stored.session), ['brillowen-run']);
       const run = JSON.parse(stored.session['brillowen-run']);
       assert.deepEqual([run.seed, run.lines], [start, lines]);
+      // The run names the drill it was played on by the digest of the
+      // page's script as built, so that a page with any other drill or
+      // script does not play it again.
+      const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+      const script = page.slice(page.indexOf('<script>') + '<script>'.length, page.indexOf('</script>'));
+      assert.equal(script.split(run.version).length, 2, 'the version is not in the script once');
+      const digest = crypto.createHash('sha256').update(script.replace(run.version, '@PAGE_VERSION@')).digest('hex');
+      assert.equal(run.version, digest.slice(0, 16));
       assert.deepEqual([stored.local, stored.cookies], [0, '']);
     } finally {
       await opened.close();

@@ -254,6 +254,7 @@ test('the strip shows where the child stands at every read, as the drill told it
         items: Object.fromEntries([...document.querySelectorAll('#standing > span')]
           .map((span) => [span.className, span.textContent])),
         text: document.getElementById('standing').textContent,
+        shown: document.getElementById('standing').getClientRects().length > 0,
         news: document.getElementById('news').textContent,
       }));
       const left = 4 - due.wins;
@@ -268,6 +269,7 @@ test('the strip shows where the child stands at every read, as the drill told it
       const where = `read ${n} at ${JSON.stringify(output.slice(-40))}`;
       assert.deepEqual(strip.items, items, where);
       assert.equal(strip.text, Object.values(items).join(', '), where);
+      assert.ok(strip.shown, `${where}: the strip is hidden`);
       // Heard where the level or the wins change, and only there.
       const changed = before !== null && (before.level !== due.level || before.wins !== due.wins);
       if (changed) {

@@ -549,6 +549,13 @@ test('a damaged copy, its script refused by the security policy, says so after a
     await opened.close();
     fs.rmSync(damaged, { recursive: true });
   }
+  // A sound copy, long after it started, says nothing of the kind.
+  await withpage(async (sound) => {
+    await sound.evaluate(() => document.getAnimations().forEach((animation) => {
+      animation.currentTime = 13000;
+    }));
+    assert.deepEqual((await sound.keys()).problems, [], 'a sound copy');
+  }, { device: phoneOr(t) });
 });
 
 // The lines of a session that reach every kind of feedback: a failed
