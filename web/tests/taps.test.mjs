@@ -130,7 +130,8 @@ test('a double tap on a wrong answer, or on Send with one typed, does not pass t
         const tfwrong = first === 'T' ? '0' : '1';
         for (const [which, line, send] of [['truefalse', tfwrong, false], ['opened', wrong, false],
           ['typed', tfwrong, true]]) {
-          // Each page opened as its turn comes: the newest is in front.
+          // The last page opened only at its turn: opened with the other
+          // two at the start, its keys never came on in Firefox.
           typed = which === 'typed' ? await Page.open(started.browser, fileUrl, start, device) : null;
           const at = { truefalse, opened, typed }[which];
           await at.keysOn();
