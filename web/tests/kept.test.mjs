@@ -5,10 +5,13 @@
 // be played again starts a new game with a word, never an error; and
 // leaving asks first only where the tab cannot keep the game.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  Page, browserAndServer, engine, fileUrl, goodinput, judge, leftOut, native, phoneOr, second,
+  Page, browserAndServer, engine, fileUrl, goodinput, judge, leftOut, native, pageDir, phoneOr, second,
 } from './support.mjs';
 
 const started = browserAndServer();
@@ -76,7 +79,7 @@ test('a reload, Back and a discarded tab in the middle of a game bring the same 
   }
 });
 
-test('the run is kept in the tab\'s own storage alone: no local storage, no cookie', (t) =>
+test('the run is kept in the tab\'s own storage alone, no local storage nor cookie, named by the page\'s script', (t) =>
   (async () => {
     const opened = await Page.open(started.browser, fileUrl, start, phoneOr(t));
     try {
@@ -86,6 +89,14 @@ test('the run is kept in the tab\'s own storage alone: no local storage, no cook
       assert.deepEqual(Object.keys(stored.session), ['brillowen-run']);
       const run = JSON.parse(stored.session['brillowen-run']);
       assert.deepEqual([run.seed, run.lines], [start, lines]);
+      // The run names the drill it was played on by the digest of the
+      // page's script as built, so that a page with any other drill or
+      // script does not play it again.
+      const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+      const script = page.slice(page.indexOf('<script>') + '<script>'.length, page.indexOf('</script>'));
+      assert.equal(script.split(run.version).length, 2, 'the version is not in the script once');
+      const digest = crypto.createHash('sha256').update(script.replace(run.version, '@PAGE_VERSION@')).digest('hex');
+      assert.equal(run.version, digest.slice(0, 16));
       assert.deepEqual([stored.local, stored.cookies], [0, '']);
     } finally {
       await opened.close();
@@ -150,7 +161,8 @@ test('leaving asks first only where the tab cannot keep the game, once an answer
     leftOut(t, 'a tab that cannot keep the game (no script can take the storage away before the page\'s own)');
     return;
   }
-  // The tab cannot keep it: asked once an answer is sent, and not before.
+  // The tab cannot keep it, its storage off or full: asked once an answer
+  // is sent, and not before.
   const refused = () => {
     Object.defineProperty(window, 'sessionStorage', {
       get() {
@@ -158,13 +170,19 @@ test('leaving asks first only where the tab cannot keep the game, once an answer
       },
     });
   };
-  for (const send of ['type', 'tap']) {
-    const opened = await Page.open(started.browser, fileUrl, start, phoneOr(t), { init: refused });
+  const full = () => {
+    Storage.prototype.setItem = () => {
+      throw new DOMException('The storage is full', 'QuotaExceededError');
+    };
+  };
+  for (const [send, storage, init] of [['type', 'off', refused], ['tap', 'off', refused], ['type', 'full', full]]) {
+    const opened = await Page.open(started.browser, fileUrl, start, phoneOr(t), { init });
     try {
-      assert.equal(await asks(opened), false, `${send}: asked before an answer`);
+      assert.equal(await asks(opened), false, `${send}, the storage ${storage}: asked before an answer`);
       const [first] = goodinput(start, 1);
       await (send === 'type' ? opened.type(first) : opened.tap({ T: '1', F: '0' }[first]));
-      assert.equal(await asks(opened), true, `${send}: not asked after an answer`);
+      assert.equal(await asks(opened), true, `${send}, the storage ${storage}: not asked after an answer`);
+      assert.deepEqual(await opened.allErrors(), [], `${send}, the storage ${storage}`);
       if (engine.can.asks) {
         assert.deepEqual(await opened.leave(), ['beforeunload'], send);
         // Staying keeps the game.

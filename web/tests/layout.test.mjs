@@ -158,9 +158,18 @@ test('the four slots\' meanings start in one column at every multiple-choice que
             return null;
           }
           return lines.slice(-5, -1).map((slot) => {
-            const meaning = slot.querySelector('.meaning');
+            // The meaning as the child sees it: from its opening quote, the
+            // first character after the slot's number and any blank, to the
+            // end of the slot.
+            const walker = document.createTreeWalker(slot, NodeFilter.SHOW_TEXT);
+            let quote = null;
+            while (quote === null && walker.nextNode()) {
+              const at = walker.currentNode.data.indexOf("'");
+              quote = at < 0 ? null : [walker.currentNode, at];
+            }
             const range = document.createRange();
-            range.selectNodeContents(meaning);
+            range.setStart(...quote);
+            range.setEnd(slot, slot.childNodes.length);
             // The left of each line box: its leftmost fragment.
             const lefts = new Map();
             for (const rect of range.getClientRects()) {
@@ -230,8 +239,9 @@ test('a turn of the phone at a question, and back, or a resized window, brings t
 test('the strip shows where the child stands at every read, as the drill told it, and screen readers hear a'
   + ' new level and each win, and nothing else', () =>
   withpage(async (opened) => {
-    // With the restart key twice, so that the tally starts again in a block.
-    const lines = goodinput(start, 175, [0, 2, 4, 26, 30], [10, 60]);
+    // With the restart key twice, so that the tally starts again in a block;
+    // on to the fifth win, after which no more wins are owed for dad.
+    const lines = goodinput(start, 215, [0, 2, 4, 26, 30], [10, 60]);
     let heard = '';
     let before = null;
     for (let n = 0; n <= lines.length; n++) {
@@ -244,6 +254,7 @@ test('the strip shows where the child stands at every read, as the drill told it
         items: Object.fromEntries([...document.querySelectorAll('#standing > span')]
           .map((span) => [span.className, span.textContent])),
         text: document.getElementById('standing').textContent,
+        shown: document.getElementById('standing').getClientRects().length > 0,
         news: document.getElementById('news').textContent,
       }));
       const left = 4 - due.wins;
@@ -258,6 +269,7 @@ test('the strip shows where the child stands at every read, as the drill told it
       const where = `read ${n} at ${JSON.stringify(output.slice(-40))}`;
       assert.deepEqual(strip.items, items, where);
       assert.equal(strip.text, Object.values(items).join(', '), where);
+      assert.ok(strip.shown, `${where}: the strip is hidden`);
       // Heard where the level or the wins change, and only there.
       const changed = before !== null && (before.level !== due.level || before.wins !== due.wins);
       if (changed) {
@@ -269,7 +281,7 @@ test('the strip shows where the child stands at every read, as the drill told it
       heard = strip.news;
       before = due;
     }
-    assert.ok(before.wins >= 4, 'the session never reached the fourth win');
+    assert.ok(before.wins >= 5, 'the session never reached the fifth win');
     const live = await opened.evaluate(() => {
       const news = document.getElementById('news');
       return [news.getAttribute('role'), news.closest('[aria-live]:not(#news)') === null,

@@ -17,8 +17,8 @@ import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  Page, artifacts, browserAndServer, desktop, engine, fileUrl, goodinput, leftOut, native, pageDir, phone,
-  phoneOr, second, serve,
+  Page, artifacts, browserAndServer, desktop, engine, fileUrl, goodinput, keySelector, leftOut, native, pageDir,
+  phone, phoneOr, second, serve,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -230,6 +230,25 @@ test('the keyboard alone plays: Enter sends the field, Tab reaches Send and each
     await opened.waiting(4);
     const { echoes } = await opened.transcript();
     assert.deepEqual(echoes, [`${first}\n`, `${wrong}\n`, '\n', ' t f\n']);
+  }));
+
+test('after a key used from the keyboard at the level-up and at Level 2, the focus is on the first key of the'
+  + ' next multiple-choice question', () =>
+  withpage(async (opened) => {
+    // Level 1 passed but for its last question, each answer right.
+    const lines = goodinput(start, 21);
+    await opened.sendAll(lines.slice(0, 19));
+    const key = (line) => keySelector({ T: '1', F: '0' }[line] ?? line);
+    // Enter on the last true/false question's key, then Space on a slot's.
+    for (const [n, press] of [[19, 'Enter'], [20, 'Space']]) {
+      await opened.keysOn();
+      await opened.evaluate((css) => document.querySelector(css).focus(), key(lines[n]));
+      await opened.press(press);
+      await opened.waiting(n + 1);
+      const focused = await opened.evaluate(() => [document.activeElement.getAttribute('data-line'),
+        document.activeElement.closest('.keys > div')?.className]);
+      assert.deepEqual(focused, ['0', 'choice'], `the focus after ${press} on the key of ${lines[n]}`);
+    }
   }));
 
 test('Send sends the field as it stands, but an empty field only at a pause: a tap on Send never answers a'
@@ -530,6 +549,13 @@ test('a damaged copy, its script refused by the security policy, says so after a
     await opened.close();
     fs.rmSync(damaged, { recursive: true });
   }
+  // A sound copy, long after it started, says nothing of the kind.
+  await withpage(async (sound) => {
+    await sound.evaluate(() => document.getAnimations().forEach((animation) => {
+      animation.currentTime = 13000;
+    }));
+    assert.deepEqual((await sound.keys()).problems, [], 'a sound copy');
+  }, { device: phoneOr(t) });
 });
 
 // The lines of a session that reach every kind of feedback: a failed

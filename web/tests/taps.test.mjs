@@ -30,13 +30,14 @@ async function withpage(check, device = desktop) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Taps the spot of the key that sends line at this read once, then again
-// after each of gaps (in ms); returns once the page has handled the last
-// tap and painted what followed, with how many of the taps met a key that
-// was on as the tap reached it. A tap that a busy machine delays until
-// the next read's keys are on answers that read, as it must.
-async function taps(page, line, gaps) {
-  const box = await page.box(keySelector(line));
+// Taps the spot of the key that sends line at this read (or of what
+// selector selects) once, then again after each of gaps (in ms); returns
+// once the page has handled the last tap and painted what followed, with
+// how many of the taps met a key (or Send) that was on as the tap reached
+// it. A tap that a busy machine delays until the next read's keys are on
+// answers that read, as it must.
+async function taps(page, line, gaps, selector = keySelector(line)) {
+  const box = await page.box(selector);
   const x = box.x + box.width / 2;
   const y = box.y + box.height / 2;
   await page.evaluate(() => {
@@ -44,7 +45,7 @@ async function taps(page, line, gaps) {
     if (!window.brillowenCounting) {
       window.brillowenCounting = true;
       document.addEventListener('click', (event) => {
-        const key = event.target.closest('.keys button');
+        const key = event.target.closest('.keys button, #send');
         window.brillowenTapsOn += key && key.getAttribute('aria-disabled') === 'false' ? 1 : 0;
       }, true);
     }
@@ -110,21 +111,36 @@ test('a double or triple tap 50, 120 or 300 ms apart answers once: on a right an
   }, device);
 });
 
-test('a double tap on a wrong answer does not pass the pause that shows the right pairing', async (t) => {
+test('a double tap on a wrong answer, or on Send with one typed, does not pass the pause that shows the right'
+  + ' pairing', async (t) => {
   const devices = engine.can.phone ? [phone, { ...phone, viewport: { width: 320, height: 568 } }] : [phoneOr(t)];
   for (const device of devices) {
     await withpage(async (opened) => {
       // A true/false question, and after Level 1 passed a multiple-choice
-      // one, each answered wrong with two quick taps on one spot.
+      // one, each answered wrong with two quick taps on one spot; and a
+      // true/false question answered wrong by a line typed and Send tapped
+      // twice, the field empty at the second tap.
       const good = goodinput(start, 21);
       const [first] = good;
       const truefalse = await Page.open(started.browser, fileUrl, start, device);
+      let typed = null;
       try {
         await opened.sendAll(good.slice(0, -1));
         const wrong = good.at(-1) === '1' ? '2' : '1';
-        for (const [at, line] of [[truefalse, first === 'T' ? '0' : '1'], [opened, wrong]]) {
+        const tfwrong = first === 'T' ? '0' : '1';
+        for (const [which, line, send] of [['truefalse', tfwrong, false], ['opened', wrong, false],
+          ['typed', tfwrong, true]]) {
+          // The last page opened only at its turn: opened with the other
+          // two at the start, its keys never came on in Firefox.
+          typed = which === 'typed' ? await Page.open(started.browser, fileUrl, start, device) : null;
+          const at = { truefalse, opened, typed }[which];
           await at.keysOn();
-          if (await taps(at, line, [120]) > 1) {
+          if (send) {
+            await at.evaluate((text) => {
+              document.getElementById('answer').value = text;
+            }, line);
+          }
+          if (await taps(at, line, [120], send ? '#send' : keySelector(line)) > 1) {
             t.diagnostic('the second tap came slower than asked, once the pause\'s key was on');
             continue;
           }
@@ -142,6 +158,7 @@ test('a double tap on a wrong answer does not pass the pause that shows the righ
         }
       } finally {
         await truefalse.close();
+        await typed?.close();
       }
     }, device);
   }
@@ -202,6 +219,42 @@ test('each read\'s keys are off throughout the moment after it is shown and on a
     }
     const last = await opened.transcript();
     assert.ok(`${last.output}\n` === native(lines, start).output, 'the page shows other bytes');
+  });
+});
+
+test('a tap made while a read\'s keys are off answers nothing, even one the page handles only once they are on',
+  async () => {
+  await withpage(async (opened) => {
+    const [first, second_, third] = goodinput(start, 3);
+    const wrong = second_ === 'T' ? 'F' : 'T';
+    // Each line typed brings a read whose keys are off; a click made then,
+    // at once, is handed to the page only once they are on, as a busy
+    // machine hands on a tap late: at a question on its key, at the pause
+    // on "go on", at a question on Send with a line typed.
+    const cases = [[first, keySelector('1'), ''], [wrong, keySelector(''), ''], ['', '#send', third]];
+    for (const [line, selector, field] of cases) {
+      const off = await opened.sends(opened.evaluate(([text, css]) => {
+        const input = document.getElementById('answer');
+        input.value = text;
+        document.getElementById('answer-form').requestSubmit();
+        window.brillowenLate = new MouseEvent('click', { bubbles: true, cancelable: true, detail: 1, view: window });
+        // Its time, read now: Chromium takes an unread one as the time it is
+        // first read.
+        window.brillowenLate.made = window.brillowenLate.timeStamp;
+        return document.querySelector(css).getAttribute('aria-disabled');
+      }, [line, selector]));
+      assert.equal(off, 'true', `${selector}: on as its read came`);
+      await opened.keysOn();
+      await opened.evaluate(([css, text]) => {
+        document.getElementById('answer').value = text;
+        document.querySelector(css).dispatchEvent(window.brillowenLate);
+      }, [selector, field]);
+      await opened.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+      assert.equal((await echoes(opened)).length, opened.sent, `${selector}: a tap made while it was off answered`);
+    }
+    // The line still in the field, sent by a tap on Send now.
+    await opened.sends(opened.driver.tapSelector('#send'));
+    assert.deepEqual(await echoes(opened), [first, wrong, '', third].map((line) => `${line}\n`));
   });
 });
 
