@@ -200,8 +200,11 @@ const floor = { label: 'floor', source: floorDir, html: null, first: floorDir,
       companions(page.source, dir);
     }
   }
-  const own = fs.readFileSync(path.join(top, 'web/page.js'), 'utf8') +
-    fs.readFileSync(path.join(top, 'bench/web_floor.js'), 'utf8');
+  // The floor's reads take as much as the drill's: its figure, from CMake.
+  const width = execFileSync('cmake', ['-D', 'FIGURE=kTextWidth', '-P', path.join(top, 'cmake/figures.cmake')],
+    { encoding: 'utf8' }).trim();
+  const own = `${fs.readFileSync(path.join(top, 'web/page.js'), 'utf8')}${
+    fs.readFileSync(path.join(top, 'bench/web_floor.js'), 'utf8')}brillowenFloor(${Number(width)});\n`;
   floor.html = rewritten(pages[0].html, own, watchFirstPrompt);
   for (const [dir, html] of [[floor.first, floor.html], [floor.again, rewritten(pages[0].html, own, watchPrompts)]]) {
     fs.mkdirSync(dir, { recursive: true });

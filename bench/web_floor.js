@@ -5,12 +5,14 @@
 // Every other answer is taken as wrong: a wrong answer shows the right
 // pairing and waits for one more line, the pause, as the drill does. Every
 // 20 questions it prints a final score. It prints through the calls the
-// drill's console makes: a show of everything printed before each wait.
-(function () {
+// drill's console makes: a show of everything printed before each wait
+// for a line, of which it takes at most room bytes, as a read of the
+// drill does (bench/web.mjs calls brillowenFloor with the drill's figure,
+// which CMake reads from glossary/glossary.h).
+function brillowenFloor(room) {
   'use strict';
 
   var kBlock = 20;
-  var kRoom = 2055;
   var entries = [
     ['allegro', '120-168 fast: a quick, bright and lively tempo'],
     ['diminuendo', 'becoming gradually softer, little by little, bar by bar'],
@@ -38,7 +40,7 @@
   function answer(then) {
     brillowenPage.show(encoder.encode(printed));
     printed = '';
-    brillowenPage.take(kRoom, then);
+    brillowenPage.take(room, then);
   }
 
   function question() {
@@ -79,4 +81,4 @@
     "If the given definition is CORRECT enter 'T' or 't' or '1'\n" +
     "If the given definition is WRONG enter 'F' or 'f' or '0'\n";
   question();
-})();
+}

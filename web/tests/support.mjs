@@ -24,6 +24,9 @@ function setting(name) {
 
 export const pageDir = setting('BRILLOWEN_PAGE_DIR');
 export const artifacts = setting('BRILLOWEN_ARTIFACTS');
+// The most bytes one read of the drill takes, its line break counting as
+// one: the drill's own figure, which CMake reads from glossary/glossary.h.
+export const textWidth = Number(setting('BRILLOWEN_TEXT_WIDTH'));
 
 // The engine under test, and what its client can tell and do: phone,
 // whether a phone's width and touch can be emulated; touch, whether a tap
@@ -522,8 +525,8 @@ export function judge(name, lines, output) {
 }
 // What the page shows for output, the program's own, when it was sent
 // lines: output with each line echoed straight after the prompt of the
-// read that takes its first byte. A read takes at most 2055 bytes of a
-// line, its line break counting as one, as the program reads it.
+// read that takes its first byte. A read takes at most textWidth bytes
+// of a line, its line break counting as one, as the program reads it.
 export function echoed(output, lines) {
   const sizes = lines.map((line) => Buffer.byteLength(line, 'utf8') + 1);
   const prompt = />> |\(OK\?\) /g;
@@ -538,7 +541,7 @@ export function echoed(output, lines) {
     if (left === sizes[next]) {
       text += `${lines[next]}\n`;
     }
-    left -= Math.min(2055, left);
+    left -= Math.min(textWidth, left);
     if (left === 0) {
       next += 1;
       left = sizes[next];
