@@ -97,6 +97,8 @@ set(markers
     "guide manual|windows web|brillowen.html"
     "manual|windows web|README.txt"
     "guide manual|windows unix debian|its exit status: 0 when the answers ran out"
+    "guide manual|windows|as after Ctrl-Z and Enter;"
+    "guide manual|unix debian|as after Ctrl-D;"
     "guide manual|windows unix debian|1 when it could not read the answers or could not show its questions"
     "guide manual|windows unix debian|and it then says why in one line"
     "guide manual|unix debian|Ctrl-D"

@@ -10,9 +10,12 @@ namespace brillowen {
 
 std::array<char, kLineSize> b{};
 
+// A stream without a buffer may count a failed write as written, and
+// leaves only its error flag set: checked here too, so that the failure is
+// named by the errno of the write that failed.
 void StdConsole::write(std::string_view text) {
   errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::ferror(out_) != 0) {
     failed();
   }
 }

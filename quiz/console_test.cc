@@ -53,10 +53,12 @@ formatted(const char* format, ...) {  // NOLINT(cert-dcl50-cpp): checked like pr
 
 // The drill's own conversions are formatted by the console, anything else
 // by the C library from there on: either way as printf formats them, with
-// a precision that stops at a zero or, negative, sets no most, and cut at
-// kSayWidth characters.
+// a precision that stops at a zero, reads nothing beyond its most (the
+// characters need no zero after them) or, negative, sets no most, and cut
+// at kSayWidth characters.
 TEST(Console, WritesWhatPrintfWouldPrint) {
   const std::string longtext(kSayWidth, 'x');
+  const std::array<char, 3> unended{'a', 'b', 'c'};  // no zero after it
   const auto cases = std::to_array<Formatted>({
       formatted("no conversion at all"),
       formatted("%s", ""),
@@ -64,6 +66,7 @@ TEST(Console, WritesWhatPrintfWouldPrint) {
       formatted("100%% of %d%%, %%d", 20),
       formatted("'%.*s' = '%.*s'", 3, "abcdef", 5, "ab\0cd"),
       formatted("[%.*s][%.*s]", -1, "all of it", 0, "none"),
+      formatted("[%.*s]", static_cast<int>(unended.size()), unended.data()),
       formatted("%d, then %5s and %x: %.*s %d%%", 1, "ab", 255, 2, "xyz", 9),
       formatted("%.*s%.*s", 9, "the start", static_cast<int>(longtext.size()), longtext.c_str()),
       formatted("%.*s %d", static_cast<int>(longtext.size()) - 2, longtext.c_str(), 12345),
@@ -207,23 +210,30 @@ TEST(StdConsole, AFailedReadEndsPlayWithStatusOneAndItsError) {
 // A failed write of standard output ends play before it reads an answer,
 // with status 1 and the error of the first failure, though later ones set
 // no errno: also when a print or a text filled the buffer and failed, and
-// the flush found nothing left. A failure that sets no errno is an
+// the flush found nothing left, and on a stream without a buffer, whose
+// failed writes fwrite may not report. A failure that sets no errno is an
 // input/output error, whatever an earlier call left in errno.
 TEST(StdConsole, AFailedWriteEndsPlayWithStatusOneAndItsError) {
+  constexpr int kOwn = -1;  // the C library's own buffering
   struct Case {
     const char* what;
-    // The output stream's buffer: 0 for the C library's own; 16, filled by
-    // the welcome's first print; 256, which holds the welcome and is filled
-    // by the first level's lines, written as they stand.
+    // How the output stream buffers: kOwn; _IONBF, not at all; or _IOFBF,
+    // with a buffer of 16 characters, filled by the welcome's first print,
+    // or of 256, which holds the welcome and is filled by the first
+    // level's lines, written as they stand.
+    int mode;
     std::size_t buffer;
     Refusing refusing;
     int reported;
   };
   const auto cases = std::to_array<Case>({
-      {"an error at the first flush", 0, {ENOSPC, ENOSPC}, ENOSPC},
-      {"no errno at the first flush", 0, {0, 0}, EIO},
-      {"an error as a print fills the buffer", 16, {EPIPE, 0}, EPIPE},
-      {"an error as a text fills the buffer", 256, {ENOSPC, 0}, ENOSPC},
+      {"an error at the first flush", kOwn, 0, {ENOSPC, ENOSPC}, ENOSPC},
+      {"no errno at the first flush", kOwn, 0, {0, 0}, EIO},
+      {"an error as a print fills the buffer", _IOFBF, 16, {EPIPE, 0}, EPIPE},
+      {"no errno as a print fills the buffer", _IOFBF, 16, {0, 0}, EIO},
+      {"an error as a text fills the buffer", _IOFBF, 256, {ENOSPC, 0}, ENOSPC},
+      {"an error from a stream without a buffer", _IONBF, 0, {ENOSPC, ENOSPC}, ENOSPC},
+      {"no errno from a stream without a buffer", _IONBF, 0, {0, 0}, EIO},
   });
   for (Case c : cases) {
     std::array<char, 256> buffer{};  // outlives the stream that uses it
@@ -233,8 +243,10 @@ TEST(StdConsole, AFailedWriteEndsPlayWithStatusOneAndItsError) {
     ASSERT_TRUE(in && out && err) << c.what;
     std::fputs("T\nT\n", in.get());
     std::rewind(in.get());
-    if (c.buffer != 0) {
-      ASSERT_EQ(std::setvbuf(out.get(), buffer.data(), _IOFBF, c.buffer), 0) << c.what;
+    if (c.mode != kOwn) {
+      ASSERT_EQ(std::setvbuf(out.get(), c.buffer != 0 ? buffer.data() : nullptr, c.mode, c.buffer),
+                0)
+          << c.what;
     }
     StdConsole console(in.get(), out.get(), err.get());
     errno = ENOENT;

@@ -128,10 +128,11 @@ std::array<int, 2> closingpipe() {
 enum class Errors { apart, withoutput };
 
 // Where the program's standard output goes: a pipe that next() and
-// finish() read; a pipe whose reader has gone before the program starts;
-// /dev/full, where every write finds no space left; nowhere, the
-// descriptor closed.
-enum class Output { pipe, readergone, full, closed };
+// finish() read; a pipe whose reader has gone before the program starts,
+// with SIGPIPE ignored as this test ignores it, or at its default, as a
+// shell leaves it; /dev/full, where every write finds no space left;
+// nowhere, the descriptor closed.
+enum class Output { pipe, readergone, readergonesigpipe, full, closed };
 
 // The built program, running with its standard streams on pipes.
 class Program {
@@ -155,7 +156,8 @@ class Program {
     }
     const std::array<int, 2> out = closingpipe();
     const std::array<int, 2> err = closingpipe();
-    if (output == Output::readergone) {
+    const bool readergone = output == Output::readergone || output == Output::readergonesigpipe;
+    if (readergone) {
       close(out[0]);
     }
     posix_spawn_file_actions_t actions;
@@ -172,7 +174,17 @@ class Program {
     std::vector<std::string> argv = command();
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv = cwords(argv);
-    const int spawned = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (output == Output::readergonesigpipe) {
+      sigset_t sigpipe;
+      sigemptyset(&sigpipe);
+      sigaddset(&sigpipe, SIGPIPE);
+      posix_spawnattr_setsigdefault(&attributes, &sigpipe);
+      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+    const int spawned = posix_spawn(&pid_, cargv[0], &actions, &attributes, cargv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (stdinpath) {
       inputfile_ = in[0];
@@ -182,7 +194,7 @@ class Program {
     }
     close(out[1]);
     close(err[1]);
-    output_ = output == Output::readergone ? -1 : out[0];
+    output_ = readergone ? -1 : out[0];
     errors_ = err[0];
     if (spawned != 0) {
       throw std::runtime_error("posix_spawn");
@@ -399,7 +411,8 @@ TEST(Binary, AReadErrorEndsWithStatusOneAndAMessageAfterTheLastLineBreak) {
 // line on standard error that names the error, and before it reads an
 // answer that it could not show: a full disk, a closed standard output, a
 // pipe whose reader has gone while SIGPIPE is ignored, from the start or
-// after the first prompt.
+// after the first prompt. Where SIGPIPE is at its default, the signal
+// ends the program, silently, as it ends any other in a shell's pipeline.
 TEST(Binary, OutputThatCannotBeWrittenEndsWithStatusOneAndOneLine) {
   const std::string answers = "posix_program_test_unseen_answers.in";
   std::ofstream(answers) << std::string(200, 'T') << "\nF\nT\n";
@@ -421,6 +434,12 @@ TEST(Binary, OutputThatCannotBeWrittenEndsWithStatusOneAndOneLine) {
     EXPECT_EQ(program.errors(), dialogue::cannotwrite(c.error)) << c.name;
     EXPECT_EQ(program.inputread(), 0) << c.name << ": an answer was read";
   }
+
+  Program signalled({}, answers, Errors::apart, Output::readergonesigpipe);
+  const std::optional<int> ended = signalled.finish();
+  ASSERT_TRUE(ended) << "still running";
+  EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGPIPE) << *ended;
+  EXPECT_EQ(signalled.errors(), "");
 
   // The reader goes once the first prompt is shown: the feedback to the
   // answer typed then is the output that fails.

@@ -70,8 +70,7 @@ var brillowenPage = (function () {
   // The drill's read while it waits for a line: how much it takes at most,
   // and what to give it.
   var waiting = null;
-  // Whether the drill prints while it answers a line just sent, or while
-  // it plays the kept run again.
+  // Whether the drill prints while it answers a line just sent.
   var sending = false;
 
   // The run kept in this tab's storage: the page's version, the second the

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "glossary/glossary.h"
@@ -92,21 +93,27 @@ TEST(WebConsole, ClosesEachLineWhereTheReadEnds) {
   EXPECT_EQ(reads, (std::vector<std::string>{"a longe", "r answe", "r\n", "\n", "T\n"}));
 }
 
-// In the drill: an empty multiple-choice answer after a longer one reads
-// as 0, not as the number the longer one left behind.
-TEST(WebConsole, AnEmptyAnswerAfterALongerOneIsEmpty) {
-  childsends("  3\n\n");
+// Plays two multiple-choice questions about entry 59 on the web console,
+// its own meaning in slot `first` and then in slot `second`, the other
+// slots showing entries 60 to 62, with the child sending lines; returns
+// the tally, with everything shown.
+Tally twoquestions(std::string lines, std::uint32_t first, std::uint32_t second) {
+  childsends(std::move(lines));
   WebConsole console;
   useconsole(console);
-  // Two questions about entry 59, its own meaning in slot 3 and then in
-  // slot 0, the other slots showing entries 60 to 62.
-  ScriptedSource source({59, 3, 60, 61, 62, 59, 0, 60, 61, 62});
+  ScriptedSource source({59, first, 60, 61, 62, 59, second, 60, 61, 62});
   usesource(source);
   score = {0, 0};
   multchoice();
   multchoice();
-  console.flush();
-  EXPECT_EQ(score, (Tally{2, 2})) << shown;
+  EXPECT_EQ(console.flush(), 0);
+  return score;
+}
+
+// In the drill: an empty multiple-choice answer after a longer one reads
+// as 0, not as the number the longer one left behind.
+TEST(WebConsole, AnEmptyAnswerAfterALongerOneIsEmpty) {
+  EXPECT_EQ(twoquestions("  3\n\n", 3, 0), (Tally{2, 2})) << shown;
   EXPECT_NE(shown.find("CORRECT (2/2 : 100%)\n\n"), std::string::npos) << shown;
 }
 
@@ -145,6 +152,15 @@ TEST(WebConsole, TellsThePageEachCueAndReadInTurnWithTheText) {
                 "cue:wrong 1,8,20,1,2,2,4\n"
                 "|WRONG (1/2 : 50%) ---------------------- \n 'allegro' = '120-168 fast' (OK?) |\n"
                 "awaits:pause 1,8,20,1,2,2,4\n");
+}
+
+// In the drill: a number beyond the range of long, which leaves errno set,
+// is a wrong answer like any other, and the questions go on: the page
+// cannot fail to show them.
+TEST(WebConsole, ANumberBeyondTheRangeOfLongIsAWrongAnswer) {
+  // The answer, the pause after WRONG, the answer.
+  EXPECT_EQ(twoquestions("99999999999999999999\n\n3\n", 3, 3), (Tally{2, 1})) << shown;
+  EXPECT_NE(shown.find("CORRECT (1/2 : 50%)\n\n"), std::string::npos) << shown;
 }
 
 // What is written reaches the page at a flush, all of it once; complaints
