@@ -12,7 +12,7 @@ import path from 'node:path';
 import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { load } from './engines/contract.mjs';
+import { load, methods } from './engines/contract.mjs';
 import { fakedtime } from './fakedtime.mjs';
 
 function setting(name) {
@@ -327,13 +327,13 @@ export class Page {
   // The kinds of the browser's own questions asked so far, each
   // answered "stay" (where engine.can.asks).
   asked() {
-    return this.able('asks', 'asked').asked();
+    return this.able('asked').asked();
   }
 
   // Closes the page as a child would, answering "stay" to every question
   // the browser asks, and returns their kinds (where engine.can.asks).
   leave() {
-    return this.able('asks', 'leave').leave();
+    return this.able('leave').leave();
   }
 
   // Opens address in this page, and waits for nothing.
@@ -351,12 +351,14 @@ export class Page {
   // that only it can make (where engine.can.devtools): send(method,
   // params) resolves to the answer.
   devtools() {
-    return this.able('devtools', 'devtools').devtools();
+    return this.able('devtools').devtools();
   }
 
-  // The driver, where the engine can what flag names; else an error that
-  // says so, for a test that did not look at engine.can first.
-  able(flag, method) {
+  // The driver, where it has method, which the contract lets an engine
+  // declare missing; else an error that says so, for a test that did not
+  // look at engine.can first.
+  able(method) {
+    const flag = methods[method];
     if (!engine.can[flag]) {
       throw new Error(`${engine.name} has no ${method}(): engine.can.${flag} is false`);
     }
@@ -395,7 +397,7 @@ export class Page {
 
   // Slows the page's main thread rate times (where engine.can.throttle).
   throttle(rate) {
-    return this.able('throttle', 'throttle').throttle(rate);
+    return this.able('throttle').throttle(rate);
   }
 
   // What the page keeps in its tab's storage, and in any other.
