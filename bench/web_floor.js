@@ -5,9 +5,10 @@
 // Every other answer is taken as wrong: a wrong answer shows the right
 // pairing and waits for one more line, the pause, as the drill does. Every
 // 20 questions it prints a final score. It prints through the calls the
-// drill's console makes: a show of everything printed before each wait
-// for a line, of which it takes at most room bytes, as a read of the
-// drill does (bench/web.mjs calls brillowenFloor with the drill's figure,
+// drill's console makes: a show of everything printed before each cue of
+// what is shown next and before each wait for a line, which the page is
+// told of with where the floor stands; a read takes at most room bytes of
+// a line, as a read of the drill does (bench/web.mjs calls brillowenFloor with the drill's figure,
 // which CMake reads from glossary/glossary.h).
 function brillowenFloor(room) {
   'use strict';
@@ -36,28 +37,51 @@ function brillowenFloor(room) {
     return '(' + right + '/' + asked + ' : ' + percent() + '%)';
   }
 
-  // Shows what is printed, then waits for a line and goes on with then.
-  function answer(then) {
+  // Where the floor stands, as the drill tells the page: at Level 1, its
+  // n-th question, never a win.
+  function where() {
+    return {level: 1, question: n % kBlock + 1, questions: kBlock, right: right, asked: asked, wins: 0,
+      dadwins: 4};
+  }
+
+  // Shows what is printed.
+  function flush() {
     brillowenPage.show(encoder.encode(printed));
     printed = '';
+  }
+
+  // Tells the page what is shown next, once what came before is shown.
+  function cue(kind) {
+    flush();
+    brillowenPage.cue(kind, where());
+  }
+
+  // Shows what is printed, then waits for a line, of kind, and goes on
+  // with then.
+  function answer(kind, then) {
+    flush();
+    brillowenPage.awaits(kind, where());
     brillowenPage.take(room, then);
   }
 
   function question() {
     var shown = entries[n % entries.length];
     var about = entries[(n * 3 + 1) % entries.length];
+    cue('truefalse');
     printed += "'" + about[0] + "' = '" + shown[1] + "' (1/0)>> ";
-    answer(function () {
+    answer('truefalse', function () {
       asked += 1;
       if (n % 2 === 0) {
         right += 1;
+        cue('right');
         printed += 'CORRECT ' + tally() + '\n\n';
         next();
         return;
       }
+      cue('wrong');
       printed += 'WRONG ' + tally() + ' ---------------------- ';
       printed += "\n '" + about[0] + "' = '" + about[1] + "' (OK?) ";
-      answer(function () {
+      answer('pause', function () {
         printed += '\n';
         next();
       });
@@ -66,6 +90,7 @@ function brillowenFloor(room) {
 
   function next() {
     if (asked === kBlock) {
+      cue('restart');
       printed += '\n***** FINAL SCORE: ' + tally() + ' ***** \n Restarting...\n';
       right = 0;
       asked = 0;
