@@ -6,10 +6,14 @@
  * Every 20 questions it prints a final score. Its texts are long enough
  * that it writes a little more per line it reads than the drill does on the
  * benchmark's input (bench/run prints both). At the end of the input it
- * prints a line break and exits with status 0. */
+ * prints a line break and exits with status 0. Its line is as long as the
+ * drill's answer line: bench/run defines LINE_SIZE from the drill's figure,
+ * which CMake reads from glossary/glossary.h. */
 #include <stdio.h>
 
-#define LINE_SIZE 2056
+#ifndef LINE_SIZE
+#error "LINE_SIZE, the drill's answer line with its closing zero, is defined by bench/run"
+#endif
 #define BLOCK 20
 
 struct entry {

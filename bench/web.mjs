@@ -65,6 +65,8 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 
+import { load } from '../web/tests/engines/contract.mjs';
+
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const builtDir = path.join(top, 'build/web/page');
 const benchDir = path.join(top, 'build/bench');
@@ -200,8 +202,11 @@ const floor = { label: 'floor', source: floorDir, html: null, first: floorDir,
       companions(page.source, dir);
     }
   }
-  const own = fs.readFileSync(path.join(top, 'web/page.js'), 'utf8') +
-    fs.readFileSync(path.join(top, 'bench/web_floor.js'), 'utf8');
+  // The floor's reads take as much as the drill's: its figure, from CMake.
+  const width = execFileSync('cmake', ['-D', 'FIGURE=kTextWidth', '-P', path.join(top, 'cmake/figures.cmake')],
+    { encoding: 'utf8' }).trim();
+  const own = `${fs.readFileSync(path.join(top, 'web/page.js'), 'utf8')}${
+    fs.readFileSync(path.join(top, 'bench/web_floor.js'), 'utf8')}brillowenFloor(${Number(width)});\n`;
   floor.html = rewritten(pages[0].html, own, watchFirstPrompt);
   for (const [dir, html] of [[floor.first, floor.html], [floor.again, rewritten(pages[0].html, own, watchPrompts)]]) {
     fs.mkdirSync(dir, { recursive: true });
@@ -349,7 +354,7 @@ async function blockingRun(browser, which) {
   const phone = { phone: true, viewport: { width: 412, height: 823 }, scale: 1.75 };
   const page = await browser.open(opening(), 'about:blank', null, phone);
   try {
-    const devtools = await page.context.newCDPSession(page.page);
+    const devtools = await page.devtools();
     await devtools.send('Emulation.setCPUThrottlingRate', { rate: options.slowdown });
     await devtools.send('Page.navigate', { url: served(which.first) });
     const look = async (expression) => (await devtools.send('Runtime.evaluate',
@@ -381,7 +386,7 @@ const verdict = (value, target) => (value <= target ? 'meets the target' : 'miss
 // Measures the floor and the pages in one engine and prints the figures;
 // returns those of each page.
 async function measure(name) {
-  const engine = await import(pathToFileURL(path.join(top, `web/tests/engines/${name}.mjs`)).href);
+  const engine = await load(name);
   const browser = await engine.launch({
     browser: {
       chromium: () => found('BRILLOWEN_CHROMIUM', ['chromium', 'chromium-browser']),
@@ -398,7 +403,7 @@ async function measure(name) {
     unpaced: true,
   });
   // Long tasks and the DevTools protocol that slows the CPU: Chromium's.
-  const blocking = name === 'chromium';
+  const blocking = engine.can.devtools;
   const all = [floor, ...pages];
   // One run of each first, so that all are in the file cache.
   for (const which of all) {

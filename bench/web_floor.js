@@ -6,13 +6,14 @@
 // pairing and waits for one more line, the pause, as the drill does. Every
 // 20 questions it prints a final score. It prints through the calls the
 // drill's console makes: a show of everything printed before each cue of
-// what follows and before each wait, which tells the page what it waits
-// for and where the game stands.
-(function () {
+// what is shown next and before each wait for a line, which the page is
+// told of with where the floor stands; a read takes at most room bytes of
+// a line, as a read of the drill does (bench/web.mjs calls brillowenFloor with the drill's figure,
+// which CMake reads from glossary/glossary.h).
+function brillowenFloor(room) {
   'use strict';
 
   var kBlock = 20;
-  var kRoom = 2055;
   var entries = [
     ['allegro', '120-168 fast: a quick, bright and lively tempo'],
     ['diminuendo', 'becoming gradually softer, little by little, bar by bar'],
@@ -36,37 +37,38 @@
     return '(' + right + '/' + asked + ' : ' + percent() + '%)';
   }
 
-  function shown() {
-    if (printed !== '') {
-      brillowenPage.show(encoder.encode(printed));
-      printed = '';
-    }
+  // Where the floor stands, as the drill tells the page: at Level 1, its
+  // n-th question, never a win.
+  function where() {
+    return {level: 1, question: n % kBlock + 1, questions: kBlock, right: right, asked: asked, wins: 0,
+      dadwins: 4};
   }
 
-  // Where the game stands, as the drill tells it.
-  function standing() {
-    return {level: 1, question: asked + 1, questions: kBlock, right: right, asked: asked, wins: 0, dadwins: 4};
+  // Shows what is printed.
+  function flush() {
+    brillowenPage.show(encoder.encode(printed));
+    printed = '';
   }
 
-  // Shows what is printed, then tells the page what follows.
+  // Tells the page what is shown next, once what came before is shown.
   function cue(kind) {
-    shown();
-    brillowenPage.cue(kind, standing());
+    flush();
+    brillowenPage.cue(kind, where());
   }
 
-  // Shows what is printed, then waits for a line of kind and goes on with
-  // then.
+  // Shows what is printed, then waits for a line, of kind, and goes on
+  // with then.
   function answer(kind, then) {
-    shown();
-    brillowenPage.awaits(kind, standing());
-    brillowenPage.take(kRoom, then);
+    flush();
+    brillowenPage.awaits(kind, where());
+    brillowenPage.take(room, then);
   }
 
   function question() {
-    var meant = entries[n % entries.length];
+    var shown = entries[n % entries.length];
     var about = entries[(n * 3 + 1) % entries.length];
     cue('truefalse');
-    printed += "'" + about[0] + "' = '" + meant[1] + "' (1/0)>> ";
+    printed += "'" + about[0] + "' = '" + shown[1] + "' (1/0)>> ";
     answer('truefalse', function () {
       asked += 1;
       if (n % 2 === 0) {
@@ -106,4 +108,4 @@
     "If the given definition is CORRECT enter 'T' or 't' or '1'\n" +
     "If the given definition is WRONG enter 'F' or 'f' or '0'\n";
   question();
-})();
+}

@@ -11,8 +11,11 @@
 
 namespace brillowen {
 
-// Longest text a term or a meaning may hold: the width of the answer line
-// less its closing zero.
+// The width of the answer line: the most characters one read takes, the
+// line break counting as one, and the longest text a term or a meaning may
+// hold. Stated here alone: the answer line (quiz/console.h) and the tests
+// derive their figures from it, and CMake reads it from this line for the
+// scripts (cmake/figures.cmake).
 inline constexpr std::size_t kTextWidth = 2055;
 
 // One glossary entry. `grade` tags the grade-8 entries with 8, the others

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,152 +16,159 @@
 namespace brillowen {
 namespace {
 
-constexpr std::array<std::string_view, 126> kExpectedTerms = {
-    // 0
-    "accelerando",
-    "accent",
-    "allargando",
-    "arco",
-    "attacca",
-    "bewegt",
-    "calando",
-    "cedez",
-    "comodo",
-    "con sordino",
-    // 10
-    "langsum",
-    "largamete",
-    "leger",
-    "lentement",
-    "l'istesso tempo ",
-    "massig",
-    "mit Ausdruck",
-    "modere",
-    "mouvement",
-    "pizzicato",
-    // 20
-    "ritenuto",
-    "schnell",
-    "sehr",
-    "stringendo",
-    "vite",
-    "adagio",
-    "ad libitum",
-    "agitato",
-    "alla all'",
-    "allegretto",
-    // 30
-    "allegro",
-    "andante",
-    "andantino",
-    "animato",
-    "a tempo",
-    "ben; bene",
-    "cantabile",
-    "col; coll'; colla; colle",
-    "con brio",
-    "con espressione",
-    // 40
-    "con fuoco",
-    "con grazia",
-    "con moto",
-    "crescendo",
-    "da capo; D.C.",
-    "dal segno; D.S.",
-    "D.C. al Fine",
-    "decrescendo",
-    "diminuendo",
-    "dolce",
-    // 50
-    "dolente",
-    "e, ed",
-    "espressivo; espress.",
-    "fine",
-    "forte",
-    "fortepiano",
-    "fortissimo",
-    "giocoso",
-    "grandioso",
-    "grave",
-    // 60
-    "grazioso",
-    "larghetto",
-    "largo",
-    "legato",
-    "leggiero",
-    "lento",
-    "loco",
-    "ma",
-    "maestoso",
-    "mano destra; m.d.",
-    // 70
-    "mano sinistra; m.s.",
-    "marcato",
-    "martellato",
-    "meno",
-    "meno mosso",
-    "mesto",
-    "mezzo forte",
-    "mezzo piano",
-    "moderato",
-    "molto",
-    // 80
-    "morendo",
-    "non",
-    "ottava; 8va",
-    "pedale; ped.",
-    "pesante",
-    "pianissimo",
-    "piano",
-    "piu",
-    "piu mosso",
-    "poco",
-    // 90
-    "poco a poco",
-    "prestissimo",
-    "presto",
-    "primo; prima",
-    "quasi",
-    "quindicesima alta; 15ma",
-    "rallentando; rall.",
-    "risoluto",
-    "ritardando; rit.",
-    "rubato",
-    // 100
-    "scherzando",
-    "secondo;seconda",
-    "semplice",
-    "sempre",
-    "senza",
-    "sforzando, sf, sfz ",
-    "simile",
-    "snore",
-    "sopra",
-    "sostenuto",
-    // 110
-    "sotto voce",
-    "spiritoso",
-    "staccato",
-    "subito",
-    "tacet",
-    "tempo",
-    "tempo primo",
-    "tranquillo",
-    "tre corde",
-    "troppo",
-    // 120
-    "tutti",
-    "una corda",
-    "vivace",
-    "vivo",
-    "volta",
-    "volti subito, v.s.",
+// Every entry in its place: its term, exactly, and its grade. A new entry
+// takes a row here, at the end of the table as in glossary.cc.
+struct Expected {
+  std::string_view term;
+  std::int32_t grade;
 };
+constexpr auto kExpected = std::to_array<Expected>({
+    // 0
+    {"accelerando", 0},
+    {"accent", 0},
+    {"allargando", 8},
+    {"arco", 8},
+    {"attacca", 8},
+    {"bewegt", 8},
+    {"calando", 8},
+    {"cedez", 8},
+    {"comodo", 8},
+    {"con sordino", 8},
+    // 10
+    {"langsum", 8},
+    {"largamete", 8},
+    {"leger", 8},
+    {"lentement", 8},
+    {"l'istesso tempo ", 8},
+    {"massig", 8},
+    {"mit Ausdruck", 8},
+    {"modere", 8},
+    {"mouvement", 8},
+    {"pizzicato", 8},
+    // 20
+    {"ritenuto", 8},
+    {"schnell", 8},
+    {"sehr", 8},
+    {"stringendo", 8},
+    {"vite", 8},
+    {"adagio", 0},
+    {"ad libitum", 0},
+    {"agitato", 0},
+    {"alla all'", 0},
+    {"allegretto", 0},
+    // 30
+    {"allegro", 0},
+    {"andante", 0},
+    {"andantino", 0},
+    {"animato", 0},
+    {"a tempo", 0},
+    {"ben; bene", 0},
+    {"cantabile", 0},
+    {"col; coll'; colla; colle", 0},
+    {"con brio", 0},
+    {"con espressione", 0},
+    // 40
+    {"con fuoco", 0},
+    {"con grazia", 0},
+    {"con moto", 0},
+    {"crescendo", 0},
+    {"da capo; D.C.", 0},
+    {"dal segno; D.S.", 0},
+    {"D.C. al Fine", 0},
+    {"decrescendo", 0},
+    {"diminuendo", 0},
+    {"dolce", 0},
+    // 50
+    {"dolente", 0},
+    {"e, ed", 0},
+    {"espressivo; espress.", 0},
+    {"fine", 0},
+    {"forte", 0},
+    {"fortepiano", 0},
+    {"fortissimo", 0},
+    {"giocoso", 0},
+    {"grandioso", 0},
+    {"grave", 0},
+    // 60
+    {"grazioso", 0},
+    {"larghetto", 0},
+    {"largo", 0},
+    {"legato", 0},
+    {"leggiero", 0},
+    {"lento", 0},
+    {"loco", 0},
+    {"ma", 0},
+    {"maestoso", 0},
+    {"mano destra; m.d.", 0},
+    // 70
+    {"mano sinistra; m.s.", 0},
+    {"marcato", 0},
+    {"martellato", 0},
+    {"meno", 0},
+    {"meno mosso", 0},
+    {"mesto", 0},
+    {"mezzo forte", 0},
+    {"mezzo piano", 0},
+    {"moderato", 0},
+    {"molto", 0},
+    // 80
+    {"morendo", 0},
+    {"non", 0},
+    {"ottava; 8va", 0},
+    {"pedale; ped.", 0},
+    {"pesante", 0},
+    {"pianissimo", 0},
+    {"piano", 0},
+    {"piu", 0},
+    {"piu mosso", 0},
+    {"poco", 0},
+    // 90
+    {"poco a poco", 0},
+    {"prestissimo", 0},
+    {"presto", 0},
+    {"primo; prima", 0},
+    {"quasi", 0},
+    {"quindicesima alta; 15ma", 0},
+    {"rallentando; rall.", 0},
+    {"risoluto", 0},
+    {"ritardando; rit.", 0},
+    {"rubato", 0},
+    // 100
+    {"scherzando", 0},
+    {"secondo;seconda", 0},
+    {"semplice", 0},
+    {"sempre", 0},
+    {"senza", 0},
+    {"sforzando, sf, sfz ", 0},
+    {"simile", 0},
+    {"snore", 0},
+    {"sopra", 0},
+    {"sostenuto", 0},
+    // 110
+    {"sotto voce", 0},
+    {"spiritoso", 0},
+    {"staccato", 0},
+    {"subito", 0},
+    {"tacet", 0},
+    {"tempo", 0},
+    {"tempo primo", 0},
+    {"tranquillo", 0},
+    {"tre corde", 0},
+    {"troppo", 0},
+    // 120
+    {"tutti", 0},
+    {"una corda", 0},
+    {"vivace", 0},
+    {"vivo", 0},
+    {"volta", 0},
+    {"volti subito, v.s.", 0},
+});
 
-TEST(GlossaryTable, HoldsEveryTermInOrderExactly) {
-  ASSERT_EQ(dic.size(), kExpectedTerms.size());
+TEST(GlossaryTable, HoldsEveryTermInOrderWithItsGrade) {
+  ASSERT_EQ(dic.size(), kExpected.size());
   for (std::size_t i = 0; i < dic.size(); ++i) {
-    EXPECT_EQ(dic[i].term, kExpectedTerms[i]) << "entry " << i;
+    EXPECT_EQ(dic[i].term, kExpected[i].term) << "entry " << i;
+    EXPECT_EQ(dic[i].grade, kExpected[i].grade) << "entry " << i << ", '" << dic[i].term << "'";
   }
 }
 
@@ -434,12 +442,6 @@ TEST(GlossaryTable, TextsArePlainAsciiAndFitTheAnswerLine) {
   }
 }
 
-TEST(GlossaryTable, GradesTheGradeEightEntries) {
-  for (std::size_t i = 0; i < dic.size(); ++i) {
-    EXPECT_EQ(dic[i].grade, i >= 2 && i <= 24 ? 8 : 0) << "entry " << i;
-  }
-}
-
 // The rule of every draw, on values a test chooses: one value of the
 // source per draw, reduced modulo n.
 TEST(GlossaryDraw, ReducesOneValueOfTheSourceModuloN) {
@@ -474,13 +476,32 @@ TEST(GlossaryDraw, ReducesOneValueOfTheSourceModuloN) {
   EXPECT_EQ(source.left(), 0U);
 }
 
+// The count, and the largest value a source can hand out.
+constexpr auto kCount = static_cast<std::uint32_t>(kTerms);
+constexpr std::uint32_t kLargest = 4294967295;
+
 TEST(GlossaryDraw, TermDrawIsOneValueModuloTheCount) {
-  ScriptedSource source({3, 129, 125, 4294967295});
+  struct Case {
+    std::uint32_t value;
+    int drawn;
+  };
+  const auto cases = std::to_array<Case>({
+      {3, 3},
+      {kCount + 3, 3},
+      {kCount - 1, kTerms - 1},
+      {kCount, 0},
+      {kLargest, static_cast<int>(kLargest % kCount)},
+  });
+  std::vector<std::uint32_t> values;
+  values.reserve(cases.size());
+  for (const Case& c : cases) {
+    values.push_back(c.value);
+  }
+  ScriptedSource source(values);
   usesource(source);
-  EXPECT_EQ(drawterm(), 3);
-  EXPECT_EQ(drawterm(), 3);
-  EXPECT_EQ(drawterm(), 125);
-  EXPECT_EQ(drawterm(), 3);
+  for (const Case& c : cases) {
+    EXPECT_EQ(drawterm(), c.drawn) << c.value << " modulo " << kCount;
+  }
   EXPECT_EQ(source.left(), 0U);
 }
 
@@ -495,17 +516,19 @@ TEST(GlossaryDraw, OtherTermUsesUpTheValuesThatGiveTheExcludedIndex) {
   // Twenty-five values in a row that give the excluded index 7.
   std::vector<std::uint32_t> longrun;
   for (std::uint32_t k = 0; k < 25; ++k) {
-    longrun.push_back(7 + 126 * k);
+    longrun.push_back(7 + kCount * k);
   }
   longrun.insert(longrun.end(), {9, 40});
+  // The largest value, drawn where its index is not the excluded one.
+  const int largest = static_cast<int>(kLargest % kCount);
   const auto cases = std::to_array<Case>({
       {7, longrun, 9},
       {7, {8, 40}, 8},
       {7, {7, 9, 40}, 9},
-      {5, {5, 131, 257, 130, 40}, 4},
-      {0, {126, 0, 252, 1, 40}, 1},
-      {125, {125, 251, 0, 40}, 0},
-      {0, {4294967295, 40}, 3},
+      {5, {5, 5 + kCount, 5 + 2 * kCount, 4 + kCount, 40}, 4},
+      {0, {kCount, 0, 2 * kCount, 1, 40}, 1},
+      {kTerms - 1, {kCount - 1, 2 * kCount - 1, 0, 40}, 0},
+      {(largest + 1) % kTerms, {kLargest, 40}, largest},
   });
   for (const Case& c : cases) {
     ScriptedSource source(c.values);

@@ -10,11 +10,13 @@
 #include <span>
 #include <string_view>
 
+#include "glossary/glossary.h"
+
 namespace brillowen {
 
 // Size of the answer line, its closing zero included: one read takes at
-// most kLineSize - 1 characters.
-inline constexpr std::size_t kLineSize = 2056;
+// most kTextWidth characters, and a glossary text fits.
+inline constexpr std::size_t kLineSize = kTextWidth + 1;
 
 // The answer line: the characters taken by the latest read, closed by a zero.
 extern std::array<char, kLineSize> b;

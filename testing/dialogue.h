@@ -15,12 +15,12 @@
 namespace brillowen::dialogue {
 
 // The figures of the rules.
-inline constexpr std::size_t kPiece = 2055;  // characters one read takes at most
-inline constexpr int kBlockSize = 20;        // questions in a block
-inline constexpr int kPassMark = 90;         // percent that passes a block
-inline constexpr int kDadWins = 4;           // the win that sends for dad
-inline constexpr int kChoices = 4;           // slots of a multiple-choice question
-inline constexpr std::size_t kHyphens = 22;  // after the tally of a WRONG line
+inline constexpr std::size_t kPiece = kTextWidth;  // characters one read takes at most
+inline constexpr int kBlockSize = 20;              // questions in a block
+inline constexpr int kPassMark = 90;               // percent that passes a block
+inline constexpr int kDadWins = 4;                 // the win that sends for dad
+inline constexpr int kChoices = 4;                 // slots of a multiple-choice question
+inline constexpr std::size_t kHyphens = 22;        // after the tally of a WRONG line
 
 // The welcome's three lines, between its figures: kTerms, kBlockSize,
 // kPassMark and kDadWins.

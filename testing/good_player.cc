@@ -32,25 +32,30 @@ std::string goodanswer(std::string_view output) {
 }
 
 std::string goodinput(const std::function<std::string(std::string_view)>& session, int answers,
-                      const std::vector<int>& wrong, const std::vector<int>& restarts) {
+                      const std::function<std::string(int, const std::string&)>& edit) {
   std::string input;
   for (int n = 0; n < answers; ++n) {
     const std::string out = session(input);
     // The output ends with the line break printed when the input ended.
-    std::string answer = goodanswer(std::string_view(out).substr(0, out.size() - 1));
-    if (std::find(wrong.begin(), wrong.end(), n) != wrong.end()) {
-      if (answer == "T\n" || answer == "F\n") {
-        answer = answer == "T\n" ? "F\n" : "T\n";
-      } else if (answer != "\n") {
-        answer = std::to_string((answer[0] - '0' + 1) % dialogue::kChoices) + "\n";
-      }
-    }
-    if (std::find(restarts.begin(), restarts.end(), n) != restarts.end()) {
-      answer = "R\n";
-    }
-    input += answer;
+    input += edit(n, goodanswer(std::string_view(out).substr(0, out.size() - 1)));
   }
   return input;
+}
+
+std::string goodinput(const std::function<std::string(std::string_view)>& session, int answers,
+                      const std::vector<int>& wrong, const std::vector<int>& restarts) {
+  return goodinput(session, answers, [&](int n, const std::string& good) {
+    if (std::find(restarts.begin(), restarts.end(), n) != restarts.end()) {
+      return std::string("R\n");
+    }
+    if (std::find(wrong.begin(), wrong.end(), n) == wrong.end() || good == "\n") {
+      return good;
+    }
+    if (good == "T\n" || good == "F\n") {
+      return std::string(good == "T\n" ? "F\n" : "T\n");
+    }
+    return std::to_string((good[0] - '0' + 1) % dialogue::kChoices) + "\n";
+  });
 }
 
 }  // namespace brillowen

@@ -21,6 +21,11 @@ std::string goodanswer(std::string_view output);
 std::string goodinput(const std::function<std::string(std::string_view)>& session, int answers,
                       const std::vector<int>& wrong = {}, const std::vector<int>& restarts = {});
 
+// As above, each line being edit(n, the good answer) for the answer
+// numbered n (from 0), both lines with their line break.
+std::string goodinput(const std::function<std::string(std::string_view)>& session, int answers,
+                      const std::function<std::string(int, const std::string&)>& edit);
+
 }  // namespace brillowen
 
 #endif  // BRILLOWEN_TESTING_GOOD_PLAYER_H_

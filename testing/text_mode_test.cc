@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "testing/dialogue.h"
 #include "testing/memory_console.h"
 #include "testing/transcript.h"
 
@@ -24,7 +25,7 @@ std::string crlf(std::string_view text) {
 // ends the input, so that what follows it is never read. Its longest line
 // is one read only once its CR is gone.
 std::string longline() {
-  std::string line(2054, 'T');
+  std::string line(dialogue::kPiece - 1, 'T');
   return line;
 }
 std::string typed() { return "T\r\n" + longline() + "\r\nF\r\n\r\nR\r\n1\r\n0\r\n\x1aT\r\nT\r\n"; }

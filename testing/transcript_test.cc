@@ -807,7 +807,7 @@ TEST(FuzzSeeds, MeanWhatTheirNamesSay) {
       {"whole_game", "", "Win Count of 1\n"},
       {"restart_key", "R\n", "(1/0)>> \n***** FINAL SCORE"},
       {"huge_numbers", "18446744073709551616", "Level 2 Multiple Choice\n"},
-      {"long_line", std::string(2056, 'T'), "(1/0)>> "},
+      {"long_line", std::string(dialogue::kPiece + 1, 'T'), "(1/0)>> "},
       {"nul_bytes", std::string(1, '\0'), "(1/0)>> "},
   });
   for (const Seed& s : seeds) {

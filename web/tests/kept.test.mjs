@@ -42,7 +42,7 @@ test('a reload, Back and a discarded tab in the middle of a game bring the same 
     const ways = [
       ['a reload', () => opened.reload()],
       ['Back from another page', async () => {
-        await opened.driver.goto(`${url}icon.png`);
+        await opened.visit(`${url}icon.png`);
         await opened.back();
       }],
       ['a discarded tab opened again, in another second', async () => {

@@ -37,7 +37,7 @@ const phones = (t, ...devices) => (engine.can.phone ? devices : [phoneOr(t)]);
 
 // Says in t's output that the engine cannot make a check, and why; the
 // test's own checks are made in the other engines.
-const chromiumOnly = (t, check) => engine.name !== 'chromium' && leftOut(t, `${check} (Chromium's DevTools protocol only)`);
+const chromiumOnly = (t, check) => !engine.can.devtools && leftOut(t, `${check} (Chromium's DevTools protocol only)`);
 
 // Opens the page, runs check on it and closes it.
 async function withpage(check, { url = fileUrl, device = desktop, seconds = start } = {}) {
@@ -259,7 +259,7 @@ test('Send sends the field as it stands, but an empty field only at a pause: a t
     // Empty at a question: nothing, twice. The question still waits.
     for (let n = 0; n < 2; n++) {
       await opened.keysOn();
-      await opened.driver.clickSelector('#send');
+      await opened.click('#send');
     }
     assert.deepEqual((await opened.transcript()).echoes, []);
     // A wrong answer typed and sent; then empty at its pause: go on.
@@ -428,10 +428,10 @@ test('until the drill waits, keys, taps and Enter send, submit and navigate noth
     // The word about a damaged copy stands after the script: not yet come.
     assert.equal(await opened.evaluate(() => document.querySelector('.late')), null);
     assert.deepEqual([early.field, early.send, early.offered], [false, false, []]);
-    if (engine.name === 'chromium') {
+    if (engine.can.devtools) {
       // A screenshot through its DevTools protocol, which does not wait for
       // the page to finish loading.
-      const devtools = await opened.driver.context.newCDPSession(opened.driver.page);
+      const devtools = await opened.devtools();
       const { data } = await devtools.send('Page.captureScreenshot');
       fs.writeFileSync(path.join(artifacts, 'loading_phone.png'), Buffer.from(data, 'base64'));
     } else {
@@ -628,11 +628,11 @@ test('served, the page keeps its own files for offline use, and nothing else, an
     });
     assert.deepEqual(kept, [url, `${url}apple-touch-icon.png`, `${url}icon-maskable.png`, `${url}icon.png`,
       `${url}manifest.webmanifest`]);
-    if (engine.name === 'chromium') {
+    if (engine.can.devtools) {
       // Installability, as its DevTools protocol reports it; the tests'
       // browser contexts are all private windows, where nothing can be
       // installed, and that is all it may find.
-      const devtools = await opened.driver.context.newCDPSession(opened.driver.page);
+      const devtools = await opened.devtools();
       const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
       assert.deepEqual(installabilityErrors.map((e) => e.errorId), ['in-incognito']);
       const { url: manifest } = await devtools.send('Page.getAppManifest');
@@ -756,8 +756,8 @@ async (t) => {
         assert.equal(seen.corner, 0, `${file}: a corner that is not clear around the tile`);
       }
     }
-    if (engine.name === 'chromium') {
-      const devtools = await opened.driver.context.newCDPSession(opened.driver.page);
+    if (engine.can.devtools) {
+      const devtools = await opened.devtools();
       const { errors } = await devtools.send('Page.getAppManifest');
       assert.deepEqual(errors, [], 'what Chromium finds wrong in the manifest');
     } else {

@@ -12,6 +12,7 @@ import path from 'node:path';
 import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
+import { load, methods } from './engines/contract.mjs';
 import { fakedtime } from './fakedtime.mjs';
 
 function setting(name) {
@@ -24,21 +25,14 @@ function setting(name) {
 
 export const pageDir = setting('BRILLOWEN_PAGE_DIR');
 export const artifacts = setting('BRILLOWEN_ARTIFACTS');
+// The most bytes one read of the drill takes, its line break counting as
+// one: the drill's own figure, which CMake reads from glossary/glossary.h.
+export const textWidth = Number(setting('BRILLOWEN_TEXT_WIDTH'));
 
-// The engine under test, and what its client can tell and do: phone,
-// whether a phone's width and touch can be emulated; touch, whether a tap
-// is a touch; requests, which requests it reports ('all', 'served' or
-// 'none'); loadErrors, whether errors and breaches of the security policy
-// are seen while the page loads; refused, whether it names the requests it
-// refused; offline, whether it can cut the network; typesTab, whether a
-// tab can be typed into the field with the keyboard; init, whether a
-// script can run in the page before its own; noScript, whether the page's
-// script can be turned off; asks, whether the browser's own "leave this
-// page?" question can be seen; held, whether a page whose script is
-// held back can be driven before it has loaded; throttle, whether the
-// page's main thread can be slowed; coarse, whether an emulated phone's
-// pointer is coarse, as a touch screen's is.
-export const engine = await import(`./engines/${setting('BRILLOWEN_ENGINE')}.mjs`);
+// The engine under test: its name, what its client can tell and do
+// (engine.can, each flag stated in engines/contract.mjs) and its launch,
+// the driver checked against that contract as it is loaded.
+export const engine = await load(setting('BRILLOWEN_ENGINE'));
 
 // A phone held upright: 360 CSS pixels wide, touch, the mobile viewport.
 export const phone = { phone: true, viewport: { width: 360, height: 740 }, scale: 2 };
@@ -333,13 +327,42 @@ export class Page {
   // The kinds of the browser's own questions asked so far, each
   // answered "stay" (where engine.can.asks).
   asked() {
-    return this.driver.asked();
+    return this.able('asked').asked();
   }
 
   // Closes the page as a child would, answering "stay" to every question
   // the browser asks, and returns their kinds (where engine.can.asks).
   leave() {
-    return this.driver.leave();
+    return this.able('leave').leave();
+  }
+
+  // Opens address in this page, and waits for nothing.
+  visit(address) {
+    return this.driver.goto(address);
+  }
+
+  // Clicks the first element that css selects, with a mouse even on a
+  // phone; waits for nothing.
+  click(css) {
+    return this.driver.clickSelector(css);
+  }
+
+  // A session of Chromium's DevTools protocol on this page, for the checks
+  // that only it can make (where engine.can.devtools): send(method,
+  // params) resolves to the answer.
+  devtools() {
+    return this.able('devtools').devtools();
+  }
+
+  // The driver, where it has method, which the contract lets an engine
+  // declare missing; else an error that says so, for a test that did not
+  // look at engine.can first.
+  able(method) {
+    const flag = methods[method];
+    if (!engine.can[flag]) {
+      throw new Error(`${engine.name} has no ${method}(): engine.can.${flag} is false`);
+    }
+    return this.driver;
   }
 
   // Opens url in this page, or the page again, and waits for the drill
@@ -374,7 +397,7 @@ export class Page {
 
   // Slows the page's main thread rate times (where engine.can.throttle).
   throttle(rate) {
-    return this.driver.throttle(rate);
+    return this.able('throttle').throttle(rate);
   }
 
   // What the page keeps in its tab's storage, and in any other.
@@ -410,8 +433,8 @@ export class Page {
   }
 
   // Cuts the network, or restores it; false where the engine cannot.
-  setOffline(offline) {
-    return this.driver.setOffline(offline);
+  async setOffline(offline) {
+    return engine.can.offline ? this.driver.setOffline(offline) : false;
   }
 
   screenshot(file) {
@@ -454,7 +477,7 @@ export class Page {
 
   // The errors seen so far.
   async allErrors() {
-    await this.driver.errorsSeen?.();
+    await this.driver.errorsSeen();
     return this.errors;
   }
 
@@ -522,8 +545,8 @@ export function judge(name, lines, output) {
 }
 // What the page shows for output, the program's own, when it was sent
 // lines: output with each line echoed straight after the prompt of the
-// read that takes its first byte. A read takes at most 2055 bytes of a
-// line, its line break counting as one, as the program reads it.
+// read that takes its first byte. A read takes at most textWidth bytes
+// of a line, its line break counting as one, as the program reads it.
 export function echoed(output, lines) {
   const sizes = lines.map((line) => Buffer.byteLength(line, 'utf8') + 1);
   const prompt = />> |\(OK\?\) /g;
@@ -538,7 +561,7 @@ export function echoed(output, lines) {
     if (left === sizes[next]) {
       text += `${lines[next]}\n`;
     }
-    left -= Math.min(2055, left);
+    left -= Math.min(textWidth, left);
     if (left === 0) {
       next += 1;
       left = sizes[next];

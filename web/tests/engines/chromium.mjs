@@ -4,12 +4,15 @@
 // every error reported, and the network cut on demand.
 import { chromium } from 'playwright-core';
 
+import { wire } from './contract.mjs';
+
 export const name = 'chromium';
 
-// What the engine's client can tell and do; see support.mjs.
+// What the engine's client can tell and do; see contract.mjs.
 export const can = {
   phone: true, touch: true, requests: 'all', loadErrors: true, refused: true, offline: true,
   typesTab: true, init: true, noScript: true, asks: true, held: true, throttle: true, coarse: true,
+  devtools: true,
 };
 
 export async function launch(settings) {
@@ -40,20 +43,7 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
   page.on('requestfailed', (request) => {
     opened.refused.push(`${request.url()} ${request.failure().errorText}`);
   });
-  // The browser's own questions: each answered "leave" (accepted), but
-  // "stay" (dismissed) while the page is being left by leave().
-  const asked = [];
-  let staying = false;
-  page.on('dialog', (dialog) => {
-    asked.push(dialog.type());
-    (staying ? dialog.dismiss() : dialog.accept()).catch(() => {});
-  });
-  page.on('pageerror', (error) => opened.errors.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') {
-      opened.errors.push(message.text());
-    }
-  });
+  const wired = wire(page, opened);
   // Playwright's clock runs the page's frames and timers on its own;
   // without a second, the page has the real ones.
   if (seconds !== null) {
@@ -65,10 +55,7 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
   }
   await page.goto(url, { waitUntil: ready ? 'load' : 'commit' });
   return {
-    // Chromium's own, for the checks that only its DevTools protocol can
-    // make.
-    page,
-    context,
+    ...wired,
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     inject: (source) => page.evaluate(source),
     waitFor: (fn, arg) => page.waitForFunction(fn, arg, { timeout: 10000 }),
@@ -93,24 +80,9 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
       const devtools = await context.newCDPSession(page);
       await devtools.send('Emulation.setCPUThrottlingRate', { rate });
     },
+    // For the checks that only its DevTools protocol can make.
+    devtools: () => context.newCDPSession(page),
     url: () => page.url(),
-    asked: () => asked,
-    // Closes the page as a child would, the page's "leave?" handlers run,
-    // and answers "stay"; the questions asked so far, once one is asked
-    // or the page has closed without one.
-    leave: async () => {
-      staying = true;
-      const asking = new Promise((resolve) => {
-        page.once('dialog', resolve);
-        page.once('close', resolve);
-      });
-      await page.close({ runBeforeUnload: true });
-      await asking;
-      if (page.isClosed()) {
-        throw new Error('the page closed without a question');
-      }
-      return asked;
-    },
     setOffline: async (offline) => {
       await context.setOffline(offline);
       return true;

@@ -5,11 +5,14 @@
 // not name the requests refused.
 import puppeteer from 'puppeteer-core';
 
+import { wire } from './contract.mjs';
+
 export const name = 'firefox';
 
 export const can = {
   phone: true, touch: true, requests: 'served', loadErrors: true, refused: false, offline: true,
   typesTab: true, init: true, noScript: false, asks: true, held: true, throttle: false, coarse: false,
+  devtools: false,
 };
 
 // Nowhere to reach but loopback: the remote settings, and every other
@@ -73,20 +76,7 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
       (opened.loaded ? opened.afterload : opened.requests).push(request.url());
     }
   });
-  // The browser's own questions: each answered "leave" (accepted), but
-  // "stay" (dismissed) while the page is being left by leave().
-  const asked = [];
-  let staying = false;
-  page.on('dialog', (dialog) => {
-    asked.push(dialog.type());
-    (staying ? dialog.dismiss() : dialog.accept()).catch(() => {});
-  });
-  page.on('pageerror', (error) => opened.errors.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') {
-      opened.errors.push(message.text());
-    }
-  });
+  const wired = wire(page, opened);
   await page.setViewport(device.phone
     ? { ...device.viewport, deviceScaleFactor: device.scale, isMobile: true, hasTouch: true }
     : device.viewport);
@@ -116,6 +106,7 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
     });
   }
   return {
+    ...wired,
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     inject: (source) => page.evaluate(source),
     waitFor: (fn, arg) => page.waitForFunction(fn, { timeout: 10000, polling: 'raf' }, arg),
@@ -163,23 +154,6 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
     resize: (viewport) => page.setViewport(device.phone
       ? { ...viewport, deviceScaleFactor: device.scale, isMobile: true, hasTouch: true } : viewport),
     url: () => page.evaluate(() => location.href),
-    asked: () => asked,
-    // Closes the page as a child would, the page's "leave?" handlers run,
-    // and answers "stay"; the questions asked so far, once one is asked
-    // or the page has closed without one.
-    leave: async () => {
-      staying = true;
-      const asking = new Promise((resolve) => {
-        page.once('dialog', resolve);
-        page.once('close', resolve);
-      });
-      await page.close({ runBeforeUnload: true }).catch(() => {});
-      await asking;
-      if (page.isClosed()) {
-        throw new Error('the page closed without a question');
-      }
-      return asked;
-    },
     setOffline: async (offline) => {
       await page.setOfflineMode(offline);
       return true;

@@ -22,6 +22,7 @@ export const name = 'webkit';
 export const can = {
   phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
   typesTab: false, init: false, noScript: false, asks: false, held: false, throttle: false, coarse: false,
+  devtools: false,
 };
 
 export async function launch(settings) {
@@ -218,8 +219,6 @@ async function open(settings, browser, opened, url, seconds, device, { ready = t
     },
     resize: (viewport) => driver.manage().window().setRect(viewport),
     url: () => driver.getCurrentUrl(),
-    leave: null,
-    setOffline: async () => false,
     screenshot: async (file) => {
       const { writeFile } = await import('node:fs/promises');
       // What the page last changed is on screen only once it is painted.
