@@ -63,6 +63,7 @@ export function browserAndServer() {
       browser: setting('BRILLOWEN_BROWSER'),
       minibrowser: process.env.BRILLOWEN_WEBKIT_BROWSER,
       libfaketime: setting('BRILLOWEN_LIBFAKETIME'),
+      fakedWaits: setting('BRILLOWEN_FAKED_WAITS'),
     });
     started.server = await serve();
   });

@@ -3,7 +3,9 @@
 // (xvfb-run). Classic WebDriver has no script that runs before the
 // page's, so the page's clock is fixed by starting the driver, and with it
 // the browser, under libfaketime at the page's second with the monotonic
-// clock left real: one driver a page. It reports no request, no error and
+// clock left real, its condition variables' timed waits taken over from
+// libfaketime by the tests' own library (testing/faked_waits.cc): one
+// driver a page. It reports no request, no error and
 // no breach of the security policy while the page loads (the listeners
 // start once it has loaded), has no touch (a tap is a click), cannot cut
 // the network, and cannot make a window as narrow as a phone's.
@@ -123,7 +125,7 @@ async function start(settings, clock) {
 
 async function open(settings, browser, opened, url, seconds, device, { ready = true } = {}) {
   const stamp = seconds === null ? null : new Date(seconds * 1000).toISOString().replace('T', ' ').slice(0, 19);
-  const { port, stop } = await start(settings, stamp === null ? {} : fakedtime(settings.libfaketime, stamp));
+  const { port, stop } = await start(settings, stamp === null ? {} : fakedtime(settings.libfaketime, stamp, settings.fakedWaits ?? null));
   let driver;
   try {
     driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
