@@ -10,8 +10,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  Page, artifacts, browserAndServer, desktop, engine, fileUrl, goodinput, leftOut, native, phone, second,
-  standings,
+  artifacts, browserAndServer, desktop, engine, goodinput, leftOut, native, phone, second, standings, withPage,
 } from './support.mjs';
 
 const started = browserAndServer();
@@ -39,14 +38,7 @@ function sizesFor(t) {
   return [['desktop', desktop]];
 }
 
-async function withpage(check, device = desktop) {
-  const page = await Page.open(started.browser, fileUrl, start, device);
-  try {
-    await check(page);
-  } finally {
-    await page.close();
-  }
-}
+const withpage = (check, device = desktop) => withPage(started.browser, check, { device, seconds: start });
 
 // A session that reaches every kind of news: a failed block, a block
 // passed at exactly 90%, the level-up, four wins and the line for dad.

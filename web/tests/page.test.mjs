@@ -18,7 +18,7 @@ import { pathToFileURL } from 'node:url';
 
 import {
   Page, artifacts, browserAndServer, desktop, engine, fileUrl, goodinput, keySelector, leftOut, native, pageDir,
-  phone, phoneOr, second, serve,
+  phone, phoneOr, second, serve, withPage,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -40,14 +40,7 @@ const phones = (t, ...devices) => (engine.can.phone ? devices : [phoneOr(t)]);
 const chromiumOnly = (t, check) => !engine.can.devtools && leftOut(t, `${check} (Chromium's DevTools protocol only)`);
 
 // Opens the page, runs check on it and closes it.
-async function withpage(check, { url = fileUrl, device = desktop, seconds = start } = {}) {
-  const page = await Page.open(started.browser, url, seconds, device);
-  try {
-    await check(page);
-  } finally {
-    await page.close();
-  }
-}
+const withpage = (check, options = {}) => withPage(started.browser, check, { seconds: start, ...options });
 
 test('the answer field is focused, labelled, and the transcript is a polite live region', () =>
   withpage(async (page) => {

@@ -118,6 +118,17 @@ export async function serve(dir = pageDir) {
 // The page opened from disk.
 export const fileUrl = pathToFileURL(path.join(pageDir, 'index.html')).href;
 
+// Opens url in browser at seconds on device, hands the page to check, and
+// closes it whatever check does.
+export async function withPage(browser, check, { url = fileUrl, device = desktop, seconds }) {
+  const page = await Page.open(browser, url, seconds, device);
+  try {
+    await check(page);
+  } finally {
+    await page.close();
+  }
+}
+
 // A whole second, as the program's clock reads it, from a date and time
 // in UTC.
 export function second(when) {

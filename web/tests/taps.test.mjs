@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  Page, browserAndServer, desktop, engine, fileUrl, goodinput, keySelector, leftOut, native, phone, phoneOr,
-  second,
+  Page, browserAndServer, desktop, engine, fileUrl, goodinput, keySelector, leftOut, native, phone, phoneOr, second,
+  withPage,
 } from './support.mjs';
 
 const started = browserAndServer();
@@ -19,14 +19,7 @@ const start = second('2026-12-18T15:00:00');
 // How long a read's keys stay off once it is on screen.
 const kGuard = 800;
 
-async function withpage(check, device = desktop) {
-  const page = await Page.open(started.browser, fileUrl, start, device);
-  try {
-    await check(page);
-  } finally {
-    await page.close();
-  }
-}
+const withpage = (check, device = desktop) => withPage(started.browser, check, { device, seconds: start });
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
