@@ -455,9 +455,20 @@ TEST(Binary, OutputThatCannotBeWrittenEndsWithStatusOneAndOneLine) {
 }
 
 // Answer numbers are decimal, with an optional sign: "0x1" and "0X3" read
-// as 0, right only in slot 0, and "+2" as 2. Each is typed where the base
-// decides the verdict: "0x1" in slots 0 and 1, "0X3" in slots 0 and 3,
-// "+2" in slot 2, until every slot has come twice.
+// as 0, and "+2" as 2. Each is typed where the base decides the verdict:
+// "0x1" in slots 0 and 1, "0X3" in slots 0 and 3, "+2" in slot 2, until
+// every slot has come twice. The number read is right where its slot shows
+// the term's meaning: the right slot, or a wrong one that shows the same
+// meaning, drawn from a term that shares it.
+// The meaning that slot shows in the multiple-choice question that ends
+// chunk.
+std::string_view shownat(std::string_view chunk, int slot) {
+  const std::string tag = "\t[" + std::to_string(slot) + "]";
+  std::string_view shown = chunk.substr(chunk.rfind(tag) + tag.size());
+  shown.remove_prefix(shown.find(dialogue::kQuote) + dialogue::kQuote.size());
+  return shown.substr(0, shown.find(dialogue::kLineEnd));
+}
+
 TEST(Binary, ReadsAnswerNumbersAsDecimalsWithASign) {
   Program program;
   const KeepOnFailure keep("decimal_answers", program.typed(), program.transcript());
@@ -482,7 +493,7 @@ TEST(Binary, ReadsAnswerNumbersAsDecimalsWithASign) {
     constexpr std::array<std::string_view, 4> kTyped = {"0x1", "0x1", "+2", "0X3"};
     typed = slot == 0 && seen[0] % 2 == 0 ? "0X3" : kTyped.at(static_cast<std::size_t>(slot));
     program.type(std::string(typed) + "\n");
-    due = slot == 0 || slot == 2;
+    due = shownat(chunk, typed == "+2" ? 2 : 0) == shownat(chunk, slot);
   }
   EXPECT_GE(*std::min_element(seen.begin(), seen.end()), 2) << "a slot never came twice";
   program.closeinput();
