@@ -171,6 +171,12 @@ var brillowenPage = (function () {
     if (block === null || block.childElementCount === kBlockLines) {
       if (section === null || section.childElementCount === kSectionBlocks) {
         if (section !== null) {
+          // Skipped while out of view from now on, at the height it has
+          // now: the height the browser remembers is that of the last
+          // frame, short of the lines added since, and the lines below
+          // would move down once it was laid out again, the newest out of
+          // view.
+          section.style.containIntrinsicHeight = section.getBoundingClientRect().height + 'px';
           section.className = 'past';
         }
         section = document.createElement('div');

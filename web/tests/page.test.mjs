@@ -147,6 +147,26 @@ test('the newest line stays in view as the transcript grows', (t) =>
       assert.ok(view.inview, `after ${50 * (n + 1)} more answers the newest line is out of view`);
     }
     assert.ok(view.sections > 1, 'the transcript never grew past one section');
+    // A section is skipped once it is past and out of view, at the height
+    // it had when the next one started, whatever the last frame laid out:
+    // answers one at a time up to a new section, whose first lines and
+    // the end of the past one come in the same answer, and the newest
+    // line still in view frames later.
+    const sectionLines = 16 * 128;  // the page's: 16 blocks of 128 lines
+    const room = () => opened.evaluate((most) => most -
+      document.querySelectorAll('#transcript > :last-child > div > div').length, sectionLines);
+    while (await room() > 200) {
+      await opened.sendAll(Array.from({ length: 20 }, () => 'T'));
+    }
+    const sections = view.sections;
+    for (let n = 0; n < 200 && view.sections === sections; n++) {
+      await opened.sendAll(['T']);
+      await opened.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)))));
+      view = await inview();
+      assert.ok(view.inview, `${n + 1} answers into the end of a section the newest line is out of view`);
+    }
+    assert.ok(view.sections > sections, 'no new section started');
   }, { device: phoneOr(t) }));
 
 test('a tab moves to the next multiple of 8 columns', () =>
