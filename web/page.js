@@ -171,13 +171,18 @@ var brillowenPage = (function () {
     if (block === null || block.childElementCount === kBlockLines) {
       if (section === null || section.childElementCount === kSectionBlocks) {
         if (section !== null) {
-          // Skipped while out of view from now on, at the height it has
-          // now: the height the browser remembers is that of the last
-          // frame, short of the lines added since, and the lines below
+          // Made past, and so skipped while out of view, two frames on.
+          // Skipped, it takes the height the browser remembers of it, that
+          // of the last frame that laid it out: made past at once, that
+          // would be a frame before its last lines, and the lines below
           // would move down once it was laid out again, the newest out of
-          // view.
-          section.style.containIntrinsicHeight = section.getBoundingClientRect().height + 'px';
-          section.className = 'past';
+          // view; the next frame lays it out whole first.
+          var full = section;
+          requestAnimationFrame(function () {
+            requestAnimationFrame(function () {
+              full.className = 'past';
+            });
+          });
         }
         section = document.createElement('div');
         transcript.appendChild(section);
