@@ -167,6 +167,11 @@ test('the newest line stays in view as the transcript grows', (t) =>
       assert.ok(view.inview, `${n + 1} answers into the end of a section the newest line is out of view`);
     }
     assert.ok(view.sections > sections, 'no new section started');
+    // Every section is past, and so skipped out of view, but the newest,
+    // where the lines go.
+    const past = await opened.evaluate(() => [...document.getElementById('transcript').children]
+      .map((section) => section.className === 'past'));
+    assert.deepEqual(past, past.map((_, i) => i < past.length - 1), 'the past sections');
   }, { device: phoneOr(t) }));
 
 test('a tab moves to the next multiple of 8 columns', () =>
