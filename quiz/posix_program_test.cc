@@ -454,12 +454,6 @@ TEST(Binary, OutputThatCannotBeWrittenEndsWithStatusOneAndOneLine) {
   EXPECT_EQ(program.errors(), dialogue::cannotwrite(EPIPE));
 }
 
-// Answer numbers are decimal, with an optional sign: "0x1" and "0X3" read
-// as 0, and "+2" as 2. Each is typed where the base decides the verdict:
-// "0x1" in slots 0 and 1, "0X3" in slots 0 and 3, "+2" in slot 2, until
-// every slot has come twice. The number read is right where its slot shows
-// the term's meaning: the right slot, or a wrong one that shows the same
-// meaning, drawn from a term that shares it.
 // The meaning that slot shows in the multiple-choice question that ends
 // chunk.
 std::string_view shownat(std::string_view chunk, int slot) {
@@ -469,6 +463,12 @@ std::string_view shownat(std::string_view chunk, int slot) {
   return shown.substr(0, shown.find(dialogue::kLineEnd));
 }
 
+// Answer numbers are decimal, with an optional sign: "0x1" and "0X3" read
+// as 0, and "+2" as 2. Each is typed where the base decides the verdict:
+// "0x1" in slots 0 and 1, "0X3" in slots 0 and 3, "+2" in slot 2, until
+// every slot has come twice. The number read is right where its slot shows
+// the term's meaning: the right slot, or a wrong one that shows the same
+// meaning, drawn from a term that shares it.
 TEST(Binary, ReadsAnswerNumbersAsDecimalsWithASign) {
   Program program;
   const KeepOnFailure keep("decimal_answers", program.typed(), program.transcript());
