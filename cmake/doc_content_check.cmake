@@ -1,18 +1,22 @@
 # Checks what a package's player's guide or manual says, for the kind of
 # package it is in (a kind of packaging/kinds):
 #
-#   cmake -D TEXT=FILE -D KIND=KIND -D DOC=guide|manual [-D FORM=roff|html]
-#         [-D VERSION=V -D DATE=YYYY-MM-DD] [-D MAINTAINER=M]
+#   cmake -D TEXT=FILE -D KIND=KIND -D DOC=guide|manual|help [-D FORM=roff|html]
+#         [-D VERSION=V -D DATE=YYYY-MM-DD] [-D MAINTAINER=M] [-D PAGE_URL=U]
 #         [-D PROGRAM=COMMAND -D WORK=FOLDER] -P doc_content_check.cmake
 #
 # The guide is plain text; the manual is a manual page (FORM roff, the
-# default) or the web page made of it (FORM html). With MANDOC, TEMPLATE
+# default) or the web page made of it (FORM html); the help is the web
+# page's (FORM html), of which only where a tablet gets the page is
+# checked. With MANDOC, TEMPLATE
 # and HTML given, the manual page TEXT is first rendered into HTML as the
 # package build renders it, and that page is checked. Tags and roff's
 # requests are dropped and every run of blanks and line breaks read as one
 # blank before the phrases below are looked for. VERSION is the version
 # the text must name and DATE the manual's, MAINTAINER whom it must send a
-# family to (empty: none given, which it must say).
+# family to (empty: none given, which it must say), PAGE_URL the address
+# at which it must say the page is published (empty: none, which it must
+# say).
 #
 # With PROGRAM (the command that starts the program, its file last, after
 # an emulator where it needs one), the figures, keys and lines the text
@@ -32,10 +36,10 @@ foreach(row ${rows})
     list(APPEND page_kinds ${kind})
   endif()
 endforeach()
-if(NOT KIND IN_LIST kinds OR NOT DOC MATCHES "^(guide|manual)$")
+if(NOT KIND IN_LIST kinds OR NOT DOC MATCHES "^(guide|manual|help)$")
   list(REMOVE_DUPLICATES kinds)
   list(JOIN kinds "|" kinds)
-  message(FATAL_ERROR "usage: -D TEXT=FILE -D KIND=${kinds} -D DOC=guide|manual")
+  message(FATAL_ERROR "usage: -D TEXT=FILE -D KIND=${kinds} -D DOC=guide|manual|help")
 endif()
 set(faults "")
 if(NOT FORM)
@@ -106,6 +110,7 @@ string(REPLACE " ," "," text "${text}")  # roff's blank between alternating font
 # long lines and the fourth win.
 set(everywhere
     "very first character" "a blank before" "FINAL SCORE" "Restarting..."
+    "the question on the screen counted as asked"
     "starts counting again from nothing" "The block still asks the rest of its 20 questions"
     "after an R at question 19, one right answer out of one passes"
     "Lower-case r is an ordinary answer" "18 or more right out of 20"
@@ -143,7 +148,8 @@ set(phrases_manual
 # must not.
 set(markers
     "guide manual|windows|brillowen.exe"
-    "guide manual|windows|Command Prompt"
+    "guide|windows web|Command Prompt"
+    "manual|windows|Command Prompt"
     "guide manual|windows|Ctrl-Z"
     "guide manual|windows web|LICENSE.txt"
     "guide manual|windows web|brillowen.html"
@@ -165,7 +171,7 @@ set(markers
     "guide manual|windows|Run anyway"
     "guide manual|windows|window that opens and closes at once"
     "guide manual|unix|tar -xzf"
-    "guide|unix|Open in Terminal"
+    "guide|unix web|Open in Terminal"
     "guide manual|unix|double click on the program"
     "guide manual|unix|bash: bin/brillowen: cannot execute binary file: Exec format error"
     "guide manual|unix|bash: bin/brillowen: Permission denied"
@@ -185,14 +191,17 @@ set(markers
     "guide manual|web|Brillowen cannot start: JavaScript is turned off in this browser."
     "guide manual|web|Brillowen cannot start: this browser cannot run WebAssembly"
     "guide manual|web|Still nothing? This copy of the page may be damaged"
-    "guide manual|web|https://"
     "guide manual|web|localhost"
-    "guide|web|From a web space whose address starts with https://"
-    "guide|web|Add to Home screen"
+    "guide|web|A web space of your own, whose address starts with https://"
     "guide|web|or no game without a network"
     "guide manual|web|Opened from a file"
     "guide|web|python3 -m http.server 8000"
-    "guide|web|From a computer on the same network"
+    "guide|web|a computer on the same network (the same Wi-Fi) can serve the unpacked folder"
+    "guide|web|python3 -m http.server 8000"
+    "guide|web|hostname -I"
+    "guide|web|ipconfig getifaddr en0"
+    "guide|web|may stop once it does"
+    "guide manual|debian|E: Unable to locate package brillowen_"
     "guide|web|cannot go on the home screen as an app"
     "guide manual|unix|-linux-x86_64.tar.gz"
     "guide manual|unix|-linux-aarch64.tar.gz"
@@ -204,7 +213,7 @@ set(markers
     "guide manual|debian|/usr/share/doc/brillowen"
     "guide|windows|Delete the folder it was unpacked into"
     "guide|unix|Delete the folder that the archive made"
-    "guide manual|web|index.html"
+    "guide|web|index.html"
     "guide|web|the buttons do the same"
     "guide manual|web|the tab or the browser window"
     "guide manual|web|brings the same game back"
@@ -220,6 +229,12 @@ function(expect phrase present)
     set(faults ${faults} "not for this package: ${phrase}" PARENT_SCOPE)
   endif()
 endfunction()
+if(DOC STREQUAL "help")
+  # Only where a tablet gets the page, below.
+  set(everywhere "")
+  set(nowhere "")
+  set(markers "")
+endif()
 foreach(phrase ${everywhere} ${phrases_${DOC}})
   expect("${phrase}" TRUE)
 endforeach()
@@ -271,6 +286,43 @@ if(DEFINED MAINTAINER)
   else()
     expect("${none}" FALSE)
     expect("${MAINTAINER}" TRUE)
+  endif()
+endif()
+
+# Where a tablet or a phone gets the page: first the address at which it is
+# published, given, with the steps that put it on a home screen in each
+# browser a family has, after which it plays offline and updates itself;
+# else a web space of one's own, no address named.
+if(DEFINED PAGE_URL)
+  if(NOT text MATCHES "[Aa] tablet or a phone")
+    list(APPEND faults "missing: a tablet or a phone")
+  endif()
+  # The guides of the programs send a family to the web package's guide
+  # where there is no address.
+  if(NOT PAGE_URL STREQUAL "" OR KIND STREQUAL "web" OR NOT DOC STREQUAL "guide")
+    foreach(phrase "Android, Chrome:" "Android, Firefox:" "iPad or iPhone, Safari:"
+                   "Add to Home Screen" "plays without a network" "it brings its updates by itself")
+      expect("${phrase}" TRUE)
+    endforeach()
+  endif()
+  string(REGEX MATCH "https://[A-Za-z0-9][^ ,;)]*[A-Za-z0-9/]" first "${text}")
+  if(PAGE_URL STREQUAL "")
+    if(first)
+      list(APPEND faults "an address, ${first}, where the page is published nowhere")
+    endif()
+    foreach(phrase "web space" "https://" "static web host")
+      expect("${phrase}" TRUE)
+    endforeach()
+  else()
+    if(NOT first STREQUAL PAGE_URL)
+      list(APPEND faults "the first address named is \"${first}\", not the page's, ${PAGE_URL}")
+    endif()
+    string(FIND "${text}" "${PAGE_URL}" named)
+    string(FIND "${text}" "Android, Chrome:" steps)
+    if(NOT named LESS steps)
+      list(APPEND faults "the steps to the home screen come before the page's address")
+    endif()
+    expect("names no address" FALSE)
   endif()
 endif()
 
@@ -370,6 +422,15 @@ if(PROGRAM)
   # each, then the block's own, empty, which fails the level.
   string(REPEAT "R\n" ${block} answers)
   play(out status "${answers}")
+  # The first, at the block's first question, as the text quotes it: the
+  # question on the screen counted as asked.
+  string(REGEX MATCH "FINAL SCORE: \\([0-9]+/[0-9]+ : [0-9]+%\\)" printed "${out}")
+  string(REGEX MATCH "R as the first answer of a block prints (FINAL SCORE: \\([^)]*\\))" quoted "${text}")
+  if(NOT quoted)
+    list(APPEND faults "no FINAL SCORE quoted for an R as the first answer of a block")
+  elseif(NOT CMAKE_MATCH_1 STREQUAL printed)
+    list(APPEND faults "\"${CMAKE_MATCH_1}\" for an R as the first answer of a block, where the program prints \"${printed}\"")
+  endif()
   string(REGEX MATCHALL "FINAL SCORE: \\(0/1 : 0%\\) \\*+ \n Restarting\\.\\.\\." restarts "${out}")
   list(LENGTH restarts count)
   if(NOT count EQUAL block OR NOT out MATCHES "FINAL SCORE: \\(0/0 : 0%\\) \\*+ \n Restarting\\.\\.\\.\n'[^\n]*\\(1/0\\)>> \n?$"

@@ -4,17 +4,29 @@
 #   guide-KIND.txt   the player's guide (doc/guide.txt) for KIND; CR LF
 #                    line ends where packaging/kinds says crlf
 #   brillowen-KIND.6 the manual page (doc/brillowen.6.in) for KIND
+#   help.html        the page's help (doc/help.html.in), which the web
+#                    page holds
+#   published/, unpublished/
+#                    those three as published at the tests' address,
+#                    BRILLOWEN_TEST_PAGE_URL, and as published nowhere
 #   LICENSE.txt      the licence with CR LF line ends
 #   changelog, copyright
 #                    the Debian package's, naming BRILLOWEN_MAINTAINER
 #
-# The kinds are those of packaging/kinds. Both texts are varied the same
-# way: a line that starts with two colons names the kinds that the lines
-# below it are for (or all), up to the next such line, and is itself left
-# out, as is everything before the first; then @NAME@ is replaced by the
-# value of the variable NAME, as configure_file does.
+# Where BRILLOWEN_PAGE_URL names the address at which the page is
+# published, every text sends a tablet or a phone there first.
+#
+# The kinds are those of packaging/kinds. The three texts are varied the
+# same way: a line that starts with two colons names the kinds that the
+# lines below it are for (or all), and whether the page is published (an
+# " if published" or " if unpublished" at its end), up to the next such
+# line, and is itself left out, as is everything before the first; then
+# @NAME@ is replaced by the value of the variable NAME, as configure_file
+# does.
 set(BRILLOWEN_MAINTAINER "" CACHE STRING
     "Whom a family asks for help, as Name <address>: the guides, the manuals and the .deb name them. Empty: none given, and the texts say that this copy was built from the sources and names no one")
+set(BRILLOWEN_PAGE_URL "" CACHE STRING
+    "The https:// address at which the maintainer publishes the web page: the guides, the manuals and the page's help send a tablet or a phone there first. Empty: none, and the texts say how to put the page on a web space of one's own")
 
 set(docs ${PROJECT_BINARY_DIR}/doc)
 
@@ -86,11 +98,60 @@ function(brillowen_write path text)
   file(WRITE ${path} "${text}")
 endfunction()
 
+# The address at which the page is published, where one is: https://, a
+# host, and the path of a folder (ending in /) or of its index.html, in
+# characters that need no escaping in a manual page or a web page and in
+# few enough of them for a line of the guide.
+function(brillowen_check_page_url url)
+  string(LENGTH "${url}" length)
+  set(path "(/([A-Za-z0-9._~%+-]+/)*(index\\.html)?)?")
+  if(NOT url STREQUAL ""
+     AND (NOT url MATCHES "^https://[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]+)?${path}$"
+          OR length GREATER 64))
+    message(FATAL_ERROR "BRILLOWEN_PAGE_URL \"${url}\": not the https:// address of a folder "
+                        "(ending in /) or of its index.html, in letters, digits and . _ ~ % + - "
+                        "alone, of at most 64 characters")
+  endif()
+endfunction()
+brillowen_check_page_url("${BRILLOWEN_PAGE_URL}")
+
+# How the page goes on a home screen once it is open from an https://
+# address, browser by browser: "BROWSER|STEPS", the steps in the guide's
+# lines. Each text takes them in its own form: BRILLOWEN_HOME_SCREEN, the
+# guide's list; BRILLOWEN_HOME_SCREEN_PAGE, the manual's; and
+# BRILLOWEN_HOME_SCREEN_HTML, the page's help.
+set(brillowen_home_screen
+    "Android, Chrome|tap the menu (the three dots at the top right),\nthen \"Add to Home screen\" or \"Install app\", then \"Install\"."
+    "Android, Firefox|tap the menu (the three dots), then \"Add to Home\nscreen\" or \"Add app to Home screen\", then \"Add\"."
+    "iPad or iPhone, Safari|tap the Share button (a square with an\narrow pointing up), then \"Add to Home Screen\", then \"Add\".")
+set(BRILLOWEN_HOME_SCREEN "")
+set(BRILLOWEN_HOME_SCREEN_PAGE "")
+set(BRILLOWEN_HOME_SCREEN_HTML "")
+foreach(row ${brillowen_home_screen})
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 browser)
+  list(GET row 1 steps)
+  string(REPLACE "\n" "\n  " indented "${steps}")
+  string(APPEND BRILLOWEN_HOME_SCREEN "- ${browser}: ${indented}\n")
+  string(APPEND BRILLOWEN_HOME_SCREEN_PAGE ".IP \\(bu 2\n${browser}: ${steps}\n")
+  string(REPLACE "\n" " " steps "${steps}")
+  string(APPEND BRILLOWEN_HOME_SCREEN_HTML "<li>${browser}: ${steps}</li>\n")
+endforeach()
+string(STRIP "${BRILLOWEN_HOME_SCREEN}" BRILLOWEN_HOME_SCREEN)
+string(STRIP "${BRILLOWEN_HOME_SCREEN_PAGE}" BRILLOWEN_HOME_SCREEN_PAGE)
+string(STRIP "${BRILLOWEN_HOME_SCREEN_HTML}" BRILLOWEN_HOME_SCREEN_HTML)
+
 # Sets variable to the text of source for kind: its lines after a line
 # "::NAMES" whose NAMES hold kind or all, up to the next such line, with
-# @NAME@ filled in.
+# @NAME@ filled in. A line "::NAMES if published" (or "if unpublished")
+# also asks that BRILLOWEN_PAGE_URL be set (or be empty).
 function(brillowen_text variable source kind)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  if(BRILLOWEN_PAGE_URL STREQUAL "")
+    set(publishing unpublished)
+  else()
+    set(publishing published)
+  endif()
   file(READ ${source} rest)
   set(text "")
   set(keep FALSE)
@@ -103,13 +164,20 @@ function(brillowen_text variable source kind)
     string(SUBSTRING "${rest}" 0 ${length} line)
     string(SUBSTRING "${rest}" ${length} -1 rest)
     if(line MATCHES "^::([a-z ]+)\n$")
-      string(REPLACE " " ";" names "${CMAKE_MATCH_1}")
+      set(condition "")
+      set(names "${CMAKE_MATCH_1}")
+      if(names MATCHES "^(.*) if (published|unpublished)$")
+        set(names "${CMAKE_MATCH_1}")
+        set(condition "${CMAKE_MATCH_2}")
+      endif()
+      string(REPLACE " " ";" names "${names}")
       foreach(name ${names})
         if(NOT name IN_LIST brillowen_kinds AND NOT name STREQUAL "all")
           message(FATAL_ERROR "${source}: no kind of package named ${name} in ${line}")
         endif()
       endforeach()
-      if(kind IN_LIST names OR "all" IN_LIST names)
+      if((kind IN_LIST names OR "all" IN_LIST names)
+         AND (condition STREQUAL "" OR condition STREQUAL publishing))
         set(keep TRUE)
       else()
         set(keep FALSE)
@@ -129,31 +197,48 @@ function(brillowen_text variable source kind)
   set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-foreach(kind ${brillowen_kinds})
-  brillowen_text(text ${PROJECT_SOURCE_DIR}/doc/guide.txt ${kind})
-  if(kind IN_LIST crlf_kinds)
-    string(REPLACE "\n" "\r\n" text "${text}")
+# Writes into folder every kind's guide (guide-KIND.txt), manual page
+# (brillowen-KIND.6) and the page's help (help.html), as published at url
+# (none where it is empty).
+function(brillowen_texts folder url)
+  set(BRILLOWEN_PAGE_URL "${url}")
+  foreach(kind ${brillowen_kinds})
+    brillowen_text(text ${PROJECT_SOURCE_DIR}/doc/guide.txt ${kind})
+    if(kind IN_LIST crlf_kinds)
+      string(REPLACE "\n" "\r\n" text "${text}")
+    endif()
+    brillowen_write(${folder}/guide-${kind}.txt "${text}")
+  endforeach()
+  # Debian asks for documentation of more than 4 kB to be compressed; the
+  # manual names the guide as the .deb holds it.
+  file(SIZE ${folder}/guide-debian.txt size)
+  if(size GREATER 4096)
+    set(BRILLOWEN_DEBIAN_GUIDE README.gz)
+  else()
+    set(BRILLOWEN_DEBIAN_GUIDE README)
   endif()
-  brillowen_write(${docs}/guide-${kind}.txt "${text}")
-endforeach()
+  set(BRILLOWEN_DEBIAN_GUIDE ${BRILLOWEN_DEBIAN_GUIDE} PARENT_SCOPE)
+  foreach(kind ${brillowen_kinds})
+    brillowen_text(text ${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${kind})
+    brillowen_write(${folder}/brillowen-${kind}.6 "${text}")
+  endforeach()
+  brillowen_text(text ${PROJECT_SOURCE_DIR}/doc/help.html.in web)
+  brillowen_write(${folder}/help.html "${text}")
+endfunction()
+
+# The same texts as published at an address of the tests' own, and as
+# published nowhere, for the tests of what each says in either case.
+set(BRILLOWEN_TEST_PAGE_URL "https://brillowen.example.org/play/")
+brillowen_texts(${docs}/published "${BRILLOWEN_TEST_PAGE_URL}")
+brillowen_texts(${docs}/unpublished "")
+# And as this build publishes the page, last, so that the manual's name of
+# the .deb's guide is this build's.
+brillowen_texts(${docs} "${BRILLOWEN_PAGE_URL}")
+
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
 string(REPLACE "\n" "\r\n" licence "${licence}")
 brillowen_write(${docs}/LICENSE.txt "${licence}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-
-# Debian asks for documentation of more than 4 kB to be compressed; the
-# manual names the guide as the .deb holds it.
-file(SIZE ${docs}/guide-debian.txt size)
-if(size GREATER 4096)
-  set(BRILLOWEN_DEBIAN_GUIDE README.gz)
-else()
-  set(BRILLOWEN_DEBIAN_GUIDE README)
-endif()
-
-foreach(kind ${brillowen_kinds})
-  brillowen_text(text ${PROJECT_SOURCE_DIR}/doc/brillowen.6.in ${kind})
-  brillowen_write(${docs}/brillowen-${kind}.6 "${text}")
-endforeach()
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${docs}/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${docs}/copyright @ONLY)

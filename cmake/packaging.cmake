@@ -99,7 +99,9 @@ and German words and abbreviations for tempo, dynamics and manner of playing
 that stand in a score. Level 1 asks whether a meaning is a term's own, Level 2
 asks which of four meanings is right, and a block of 20 questions with at least
 90 percent right answers passes a level. Wins are counted. It is played in a
-terminal: once it is installed, type brillowen there.")
+terminal. To install it, type sudo apt install ./brillowen_${PROJECT_VERSION}_amd64.deb
+in a terminal in the folder that holds the package (the ./ is needed); then
+type brillowen to start it.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)

@@ -1,5 +1,5 @@
 # Writes the web page into DIR: INPUT, the page, with SCRIPT, its built
-# script, inside it, and the security policy completed: @SCRIPT_HASH@ and
+# script, and HELP, its help, inside it, and the security policy completed: @SCRIPT_HASH@ and
 # @STYLE_HASH@ become the SHA-256 sources of the page's one <script> and
 # one <style> element, so that the policy allows those and nothing else.
 # In the script, @PAGE_VERSION@ becomes the digest of the script as built,
@@ -70,6 +70,12 @@ string(FIND "${page}" "<script>@SCRIPT@</script>" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "${INPUT} has no <script>@SCRIPT@</script> for its script")
 endif()
+file(READ "${HELP}" help)
+string(FIND "${page}" "@HELP@" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${INPUT} has no @HELP@ for its help")
+endif()
+string(REPLACE "@HELP@" "${help}" page "${page}")
 string(REPLACE "@STYLE_HASH@" "${style_hash}" page "${page}")
 string(REPLACE "@SCRIPT_HASH@" "${script_hash}" page "${page}")
 string(REPLACE "@SCRIPT@" "${script}" page "${page}")
