@@ -1,13 +1,15 @@
 // Test support for the web page's browser tests: the engine that
 // BRILLOWEN_ENGINE names (chromium, firefox or webkit), driven through its
 // own driver in engines/, the page opened from disk or served on
-// 127.0.0.1 with its clock fixed, the program itself played the same input
-// in the same second under faketime, the good player's input and the
-// transcript judge. The paths come from the environment that CTest gives
-// each test.
+// 127.0.0.1 (or as a secure host of a name of its own) with its clock
+// fixed, the program itself played the same input in the same second
+// under faketime, the good player's input and the transcript judge. The
+// paths come from the environment that CTest gives each test.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import https from 'node:https';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -55,37 +57,87 @@ export function leftOut(t, check) {
 
 // Starts the engine's browser and the page's server before the tests of
 // a file, and stops them after; the object returned holds them as
-// browser and server.
-export function browserAndServer() {
+// browser and server. Told a host name, the server is a secure host of
+// that name, and the browser one started for it (where
+// engine.can.secureHost): it trusts the host's certificate, made for this
+// run, and keeps one profile, in a folder of the run's own that goes
+// with it.
+export function browserAndServer({ host } = {}) {
+  if (host && !engine.can.secureHost) {
+    throw new Error(`${engine.name} cannot be started for a secure host: engine.can.secureHost is false`);
+  }
   const started = {};
+  let folder = null;
   before(async () => {
+    let secure = null;
+    if (host) {
+      folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-secure-'));
+      secure = certified(host, folder);
+    }
     started.browser = await engine.launch({
       browser: setting('BRILLOWEN_BROWSER'),
       minibrowser: process.env.BRILLOWEN_WEBKIT_BROWSER,
       libfaketime: setting('BRILLOWEN_LIBFAKETIME'),
       fakedWaits: setting('BRILLOWEN_FAKED_WAITS'),
+      ...(secure ? { host: secure.host, certutil: setting('BRILLOWEN_CERTUTIL') } : {}),
     });
-    started.server = await serve();
+    started.server = await serve(pageDir, secure ? { host: secure.tls } : {});
   });
   after(async () => {
     await started.browser?.close();
     await started.server?.stop();
+    if (folder) {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
   });
   return started;
 }
 
+// A certificate for the host name, signed by a certificate authority made
+// with it, both made by openssl in folder, and an empty folder for the
+// browser's profile beside them: host, as engine.launch() takes it (see
+// engines/contract.mjs), and tls, as serve() does.
+function certified(name, folder) {
+  const file = (base) => path.join(folder, base);
+  // A certificate of a new key, valid from now for a day.
+  const make = (...args) => {
+    const ran = run(setting('BRILLOWEN_OPENSSL'), ['req', '-x509', '-new', '-noenc', '-newkey', 'ec', '-pkeyopt',
+      'ec_paramgen_curve:P-256', '-days', '1', ...args]);
+    if (ran.status !== 0) {
+      throw new Error(`openssl req ${args.join(' ')} failed: ${ran.stderr}`);
+    }
+  };
+  make('-subj', '/CN=Brillowen test authority', '-keyout', file('authority.key'), '-out', file('authority.pem'),
+    '-addext', 'basicConstraints=critical,CA:TRUE', '-addext', 'keyUsage=critical,keyCertSign');
+  make('-subj', `/CN=${name}`, '-CA', file('authority.pem'), '-CAkey', file('authority.key'),
+    '-keyout', file('host.key'), '-out', file('host.pem'), '-addext', `subjectAltName=DNS:${name}`,
+    '-addext', 'basicConstraints=critical,CA:FALSE', '-addext', 'keyUsage=critical,digitalSignature',
+    '-addext', 'extendedKeyUsage=serverAuth');
+  fs.mkdirSync(file('profile'));
+  return {
+    host: { name, address: '127.0.0.1', authority: file('authority.pem'), certificate: file('host.pem'),
+      profile: file('profile') },
+    tls: { name, key: fs.readFileSync(file('host.key')), cert: fs.readFileSync(file('host.pem')) },
+  };
+}
+
 // Serves the files of dir (the page's folder unless told) on 127.0.0.1, as
-// any static host would; stop() ends it. seen holds the paths asked for,
-// in order. While hold is set to a promise, the page is sent up to its
-// script, and the rest once that promise is settled, as over a slow
-// connection.
-export async function serve(dir = pageDir) {
+// a static host set up as doc/web.md asks would: each file with the type
+// of its extension, and those that name the others (the page, its worker
+// and its manifest) to be checked with the host each time they are used. Given host,
+// { name, key, cert }, over TLS under that certificate, at that name;
+// else over plain HTTP at 127.0.0.1. stop() ends it, and every connection
+// to it. seen holds the paths asked for, in order. While hold is set to a
+// promise, the page is sent up to its script, and the rest once that
+// promise is settled, as over a slow connection.
+export async function serve(dir = pageDir, { host } = {}) {
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
     '.webmanifest': 'application/manifest+json', '.png': 'image/png',
   };
+  const unkept = ['index.html', 'sw.js', 'manifest.webmanifest'];
   const served = { seen: [] };
-  const server = http.createServer(async (request, response) => {
+  const answer = async (request, response) => {
     served.seen.push(request.url);
     const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
     const file = path.join(dir, name);
@@ -94,7 +146,8 @@ export async function serve(dir = pageDir) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'text/plain' });
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'text/plain',
+      ...(unkept.includes(name) ? { 'Cache-Control': 'no-cache' } : {}) });
     const content = fs.readFileSync(file);
     const hold = served.hold;
     if (name === 'index.html' && hold) {
@@ -105,9 +158,10 @@ export async function serve(dir = pageDir) {
       return;
     }
     response.end(content);
-  });
+  };
+  const server = host ? https.createServer({ key: host.key, cert: host.cert }, answer) : http.createServer(answer);
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  served.url = `http://127.0.0.1:${server.address().port}/`;
+  served.url = `${host ? 'https' : 'http'}://${host?.name ?? '127.0.0.1'}:${server.address().port}/`;
   served.stop = () => new Promise((resolve) => {
     server.closeAllConnections?.();
     server.close(resolve);

@@ -11,7 +11,8 @@
 //             open(page, url, seconds, device, options) resolving to the
 //             driver's side of one opened page: every method of `methods`
 //             below, but those that a flag of `can` set to false declares
-//             missing.
+//             missing. Where can.secureHost, settings.host (see the
+//             flag) starts a browser for a secure host instead.
 // load() refuses, with a message that names it, a driver that lacks any
 // of that, and checks each page it opens in the same way.
 
@@ -31,6 +32,9 @@ export const flags = {
   throttle: 'the page\'s main thread can be slowed',
   coarse: 'an emulated phone\'s pointer is coarse, as a touch screen\'s is',
   devtools: 'Chromium\'s DevTools protocol can be spoken to the page',
+  secureHost: 'it can be started with settings.host, { name, address, authority, certificate, profile }: name'
+    + ' resolved to address, the host\'s certificate (a file), signed by authority (a file), trusted for that run'
+    + ' alone, and each page opened a new tab of one profile, not a private one, kept in profile (an empty folder)',
 };
 const requestKinds = ['all', 'served', 'none'];
 

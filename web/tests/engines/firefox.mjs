@@ -2,7 +2,13 @@
 // file, a fresh browser context a page, the page's clock fixed by a
 // script that runs before the page's own, a phone's width and touch
 // emulated. BiDi reports no request of a page opened from disk, and does
-// not name the requests refused.
+// not name the requests refused. Started for a secure host, it is a
+// browser of a profile of its own, each page a new tab of it: the host's
+// certificate authority trusted in the profile's certificate database,
+// which certutil makes before the browser starts, the host's name sent
+// past the proxy and resolved to its address, in that run alone.
+import { spawnSync } from 'node:child_process';
+
 import puppeteer from 'puppeteer-core';
 
 import { wire } from './contract.mjs';
@@ -12,7 +18,7 @@ export const name = 'firefox';
 export const can = {
   phone: true, touch: true, requests: 'served', loadErrors: true, refused: false, offline: true,
   typesTab: true, init: true, noScript: false, asks: true, held: true, throttle: false, coarse: false,
-  devtools: false,
+  devtools: false, secureHost: true,
 };
 
 // Nowhere to reach but loopback: the remote settings, and every other
@@ -50,26 +56,55 @@ const prefs = {
 };
 
 export async function launch(settings) {
+  const { host } = settings;
+  if (host) {
+    trust(settings.certutil, host);
+  }
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: settings.browser,
     headless: true,
-    // A frame rate of 0 paints as soon as a frame is ready; times to the
-    // microsecond.
-    extraPrefsFirefox: settings.unpaced
-      ? { ...prefs, 'layout.frame_rate': 0, 'privacy.reduceTimerPrecision': false } : prefs,
+    ...(host ? { userDataDir: host.profile } : {}),
+    extraPrefsFirefox: {
+      ...prefs,
+      // A frame rate of 0 paints as soon as a frame is ready; times to the
+      // microsecond.
+      ...(settings.unpaced ? { 'layout.frame_rate': 0, 'privacy.reduceTimerPrecision': false } : {}),
+      ...(host ? { 'network.proxy.no_proxies_on': host.name, 'network.dns.forceResolve': host.address } : {}),
+    },
     env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
   });
+  // A fresh browser context a page, closed with it; or a new tab of the
+  // profile.
+  const tab = async () => {
+    const context = host ? browser.defaultBrowserContext() : await browser.createBrowserContext();
+    const page = await context.newPage();
+    return { page, close: () => (host ? page.close() : context.close()) };
+  };
   return { version: `Firefox ${(await browser.version()).replace(/^firefox\//, '')}`,
-    open: (page, url, seconds, device, options) => open(browser, page, url, seconds, device, options),
+    open: (page, url, seconds, device, options) => open(tab, page, url, seconds, device, options),
     close: () => browser.close() };
+}
+
+// Makes the certificate database of host.profile, an empty folder, with
+// host.authority, which signed the host's certificate, trusted to name
+// hosts.
+function trust(certutil, host) {
+  const database = `sql:${host.profile}`;
+  for (const args of [['-N', '--empty-password'],
+    ['-A', '-n', 'Brillowen test authority', '-t', 'C,,', '-i', host.authority]]) {
+    const ran = spawnSync(certutil, [...args, '-d', database]);
+    if (ran.error || ran.status !== 0) {
+      throw new Error(`certutil ${args.join(' ')} -d ${database} failed: ${ran.error?.message ?? ran.stderr}`);
+    }
+  }
 }
 
 const keys = { Space: [' '], Enter: ['Enter'], Tab: ['Tab'], 'Shift+Tab': ['Shift', 'Tab'] };
 
-async function open(browser, opened, url, seconds, device, { ready = true, init, javaScript = true } = {}) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+// The page in a tab that tab() gives: { page, close }.
+async function open(tab, opened, url, seconds, device, { ready = true, init, javaScript = true } = {}) {
+  const { page, close } = await tab();
   // A data: address, such as the page's icon, asks nothing of anyone.
   page.on('request', (request) => {
     if (opened.requests && !request.url().startsWith('data:')) {
@@ -159,7 +194,7 @@ async function open(browser, opened, url, seconds, device, { ready = true, init,
       return true;
     },
     screenshot: (file) => page.screenshot({ path: file }),
-    close: () => context.close(),
+    close,
   };
 }
 

@@ -8,7 +8,11 @@
 // driver a page. It reports no request, no error and
 // no breach of the security policy while the page loads (the listeners
 // start once it has loaded), has no touch (a tap is a click), cannot cut
-// the network, and cannot make a window as narrow as a phone's.
+// the network, and cannot make a window as narrow as a phone's. Nor is it
+// started for a secure host: MiniBrowser trusts no certificate authority
+// but the system's (it can only ignore every TLS error, which is no
+// secure host's trust), finds a name only through the system's resolver
+// or a proxy, and a driver a page shares no profile between its pages.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -24,7 +28,7 @@ export const name = 'webkit';
 export const can = {
   phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
   typesTab: false, init: false, noScript: false, asks: false, held: false, throttle: false, coarse: false,
-  devtools: false,
+  devtools: false, secureHost: false,
 };
 
 export async function launch(settings) {
