@@ -58,6 +58,7 @@ if(MANDOC)
 endif()
 
 file(READ "${TEXT}" text)
+set(raw "${text}")
 if(DOC STREQUAL "manual" AND FORM STREQUAL "roff")
   # man shows the heading's last field, the volume, atop every page: on
   # Linux that of section 6.
@@ -131,7 +132,8 @@ set(everywhere
 # exit status is said in plain words, where the program can end (below).
 set(nowhere
     "on the path" "standard output" "standard error" "EXIT STATUS" "text mode" "CR LF"
-    "first letter" "as root or with sudo" "If reading the answers fails")
+    "first letter" "as root or with sudo" "If reading the answers fails"
+    "http:// or https://" "https:// or http://")
 # Each document's sections, and the keys of Level 1 in its own words.
 set(phrases_guide
     "FROM THE PACKAGE TO A GAME" "HOW LONG A GAME TAKES" "STOPPING" "HOW TO ANSWER"
@@ -299,9 +301,16 @@ if(DEFINED PAGE_URL)
   endif()
   # The guides of the programs send a family to the web package's guide
   # where there is no address.
+  # Each browser's steps: where to tap, then the item, then the button,
+  # each named in quotes (which a manual page's text has lost).
   if(NOT PAGE_URL STREQUAL "" OR KIND STREQUAL "web" OR NOT DOC STREQUAL "guide")
-    foreach(phrase "Android, Chrome:" "Android, Firefox:" "iPad or iPhone, Safari:"
-                   "Add to Home Screen" "plays without a network" "it brings its updates by itself")
+    set(named "\"?[A-Z][^\",.]*\"?")
+    foreach(browser "Android, Chrome" "Android, Firefox" "iPad or iPhone, Safari")
+      if(NOT text MATCHES "${browser}: tap [^.\"]+, then ${named}( or ${named})?, then ${named}\\.")
+        list(APPEND faults "no steps to the home screen for ${browser}: tap ..., then \"...\", then \"...\".")
+      endif()
+    endforeach()
+    foreach(phrase "plays without a network" "it brings its updates by itself")
       expect("${phrase}" TRUE)
     endforeach()
   endif()
@@ -314,6 +323,9 @@ if(DEFINED PAGE_URL)
       expect("${phrase}" TRUE)
     endforeach()
   else()
+    if(DOC STREQUAL "help" AND NOT raw MATCHES "<a href=\"${PAGE_URL}\">")
+      list(APPEND faults "no link to ${PAGE_URL}")
+    endif()
     if(NOT first STREQUAL PAGE_URL)
       list(APPEND faults "the first address named is \"${first}\", not the page's, ${PAGE_URL}")
     endif()

@@ -98,21 +98,7 @@ function(brillowen_write path text)
   file(WRITE ${path} "${text}")
 endfunction()
 
-# The address at which the page is published, where one is: https://, a
-# host, and the path of a folder (ending in /) or of its index.html, in
-# characters that need no escaping in a manual page or a web page and in
-# few enough of them for a line of the guide.
-function(brillowen_check_page_url url)
-  string(LENGTH "${url}" length)
-  set(path "(/([A-Za-z0-9._~%+-]+/)*(index\\.html)?)?")
-  if(NOT url STREQUAL ""
-     AND (NOT url MATCHES "^https://[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]+)?${path}$"
-          OR length GREATER 64))
-    message(FATAL_ERROR "BRILLOWEN_PAGE_URL \"${url}\": not the https:// address of a folder "
-                        "(ending in /) or of its index.html, in letters, digits and . _ ~ % + - "
-                        "alone, of at most 64 characters")
-  endif()
-endfunction()
+include(${PROJECT_SOURCE_DIR}/cmake/page_url.cmake)
 brillowen_check_page_url("${BRILLOWEN_PAGE_URL}")
 
 # How the page goes on a home screen once it is open from an https://
