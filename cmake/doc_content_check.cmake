@@ -202,7 +202,7 @@ set(markers
     "guide|web|python3 -m http.server 8000"
     "guide|web|hostname -I"
     "guide|web|ipconfig getifaddr en0"
-    "guide|web|may stop once it does"
+    "guide manual|web|may stop once"
     "guide manual|debian|E: Unable to locate package brillowen_"
     "guide|web|cannot go on the home screen as an app"
     "guide manual|unix|-linux-x86_64.tar.gz"
@@ -262,6 +262,21 @@ foreach(marker ${markers})
     endif()
   endif()
 endforeach()
+# After su -, the administrator's shell is in its own home, where a ./
+# names no package of the user's: there the package is named by its whole
+# path.
+set(rest "${text}")
+string(FIND "${rest}" "su - " at)
+while(NOT at EQUAL -1)
+  math(EXPR at "${at} + 5")
+  string(SUBSTRING "${rest}" ${at} -1 rest)
+  string(SUBSTRING "${rest}" 0 100 after)
+  string(FIND "${after}" "apt install ./" slip)
+  if(NOT slip EQUAL -1)
+    list(APPEND faults "an apt install ./ after su -, whose shell is in the administrator's home: su - ${after}")
+  endif()
+  string(FIND "${rest}" "su - " at)
+endwhile()
 if(text MATCHES "@[A-Z_]+@")
   list(APPEND faults "a word the build did not fill in: ${CMAKE_MATCH_0}")
 endif()
