@@ -2,15 +2,19 @@
 // either way to a desktop zoomed to 300%: every key wholly on screen and
 // large enough to tap, keys of one kind never where another kind's stood,
 // nothing scrolling sideways, the news and the question in view at every
-// read, again after a turn or a resize, the slots' meanings in one column
-// whatever blank the drill printed, and the strip of where the child
-// stands, from what the drill told the page.
+// read, again after a turn or a resize, the Help button on screen, its
+// help (this build's) in view over the transcript when open and nowhere
+// when shut, the slots' meanings in one column whatever blank the drill
+// printed, and the strip of where the child stands, from what the drill
+// told the page.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  artifacts, browserAndServer, desktop, engine, goodinput, leftOut, native, phone, second, standings, withPage,
+  artifacts, browserAndServer, desktop, engine, goodinput, leftOut, native, pageHelp, phone, second, standings,
+  withPage,
 } from './support.mjs';
 
 const started = browserAndServer();
@@ -126,6 +130,90 @@ async (t) => {
       const [yes, no] = stood.truefalse;
       assert.ok(no.x - (yes.x + yes.width) >= 32, `${name}: true and false are ${no.x - (yes.x + yes.width)} apart`);
       await opened.screenshot(path.join(artifacts, `${engine.name}_dad_${name}.png`));
+    }, device);
+  }
+});
+
+// In the page: the window's size; the Help button's box; whether its help
+// is open, and shown; the help's box and its first line's, and whether a
+// tap on that line reaches the help; which of the Help button, the field,
+// Send and the keys offered a tap at its centre does not reach, something
+// else standing over it there; and whether one at the transcript's centre
+// reaches the transcript.
+function lookAtTheHelp() {
+  const details = document.getElementById('help');
+  const button = details.querySelector('summary');
+  const help = details.querySelector('.help');
+  const box = (rect) => ({ x: rect.x, y: rect.y, width: rect.width, height: rect.height });
+  const reaches = (element, rect = element.getBoundingClientRect()) =>
+    element.contains(document.elementFromPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+  const controls = [button, document.getElementById('answer'), document.getElementById('send'),
+    ...document.querySelectorAll('.keys > div:not([hidden]) button')];
+  const walker = document.createTreeWalker(help, NodeFilter.SHOW_TEXT);
+  let text = walker.nextNode();
+  while (text && text.data.trim() === '') {
+    text = walker.nextNode();
+  }
+  const range = document.createRange();
+  range.selectNodeContents(text);
+  const line = range.getClientRects()[0];
+  const shown = help.checkVisibility({ visibilityProperty: true, opacityProperty: true });
+  return {
+    window: { width: innerWidth, height: innerHeight },
+    button: button.getClientRects().length > 0 ? box(button.getBoundingClientRect()) : null,
+    open: details.open,
+    shown,
+    help: shown ? box(help.getBoundingClientRect()) : null,
+    line: shown && line ? { ...box(line), reached: reaches(help, line) } : null,
+    covered: controls.filter((control) => control.getClientRects().length > 0 && !reaches(control))
+      .map((control) => control.id || control.textContent.trim()),
+    transcript: reaches(document.getElementById('transcript')),
+  };
+}
+
+// Whether box a stands wholly within box b (the window where b is a size).
+const within = (a, b) => a.x >= (b.x ?? 0) - 0.5 && a.y >= (b.y ?? 0) - 0.5 &&
+  a.x + a.width <= (b.x ?? 0) + b.width + 0.5 && a.y + a.height <= (b.y ?? 0) + b.height + 0.5;
+
+test('at every size the Help button is wholly on screen and large enough, a tap on it opens this build\'s help in'
+  + ' view over the transcript alone, the button left where a second tap shuts it, and shut, the help shows and'
+  + ' covers nothing', async (t) => {
+  // The help as this build wrote it, read as the page reads its own.
+  const built = fs.readFileSync(pageHelp, 'utf8');
+  for (const [name, device] of sizesFor(t)) {
+    await withpage(async (opened) => {
+      await opened.keysOn();
+      const [held, wanted] = await opened.evaluate((file) => {
+        const parsed = document.createElement('template');
+        parsed.innerHTML = file;
+        const words = (html) => html.replace(/\s+/g, ' ').trim();
+        return [words(document.querySelector('#help .help').innerHTML), words(parsed.innerHTML)];
+      }, built);
+      assert.equal(held, wanted, `${name}: the page's help is not this build's, ${pageHelp}`);
+      let tapped = null;
+      for (const state of ['shut', 'open', 'shut again']) {
+        if (tapped) {
+          await opened.tapAt(tapped.x, tapped.y);
+          await opened.waitFor((open) => document.getElementById('help').open === open, state === 'open');
+        }
+        const look = await opened.evaluate(lookAtTheHelp);
+        const where = `${name} (${look.window.width}x${look.window.height}), the help ${state}`;
+        assert.ok(look.button && within(look.button, look.window),
+          `${where}: the Help button ${JSON.stringify(look.button)} is not wholly on screen`);
+        assert.ok(look.button.width >= 48 && look.button.height >= 48,
+          `${where}: the Help button ${JSON.stringify(look.button)} is too small`);
+        assert.deepEqual(look.covered, [], `${where}: covered where a tap would reach them`);
+        if (state === 'open') {
+          assert.ok(look.help && within(look.help, look.window),
+            `${where}: the help ${JSON.stringify(look.help)} is not wholly on screen`);
+          assert.ok(look.line && within(look.line, look.help) && look.line.reached,
+            `${where}: the help's first line ${JSON.stringify(look.line)} is not in view in it`);
+        } else {
+          assert.deepEqual([look.open, look.shown, look.transcript], [false, false, true],
+            `${where}: [open, shown, the transcript reached at its centre]`);
+        }
+        tapped = { x: look.button.x + look.button.width / 2, y: look.button.y + look.button.height / 2 };
+      }
     }, device);
   }
 });

@@ -4,17 +4,25 @@
 // them), under a certificate made for the run and trusted by the
 // browser's own profile alone, each file with the type and caching that a
 // host set up for the page gives it. There the worker takes the page over
-// and the browser finds nothing against installing it; and once the host
-// is gone, a new tab opens the page and plays, and the tab that was open
+// and the browser finds nothing against installing it; a host of that
+// name under any other certificate is refused; and once the host is gone,
+// a new tab opens the page and plays, and the tab that was open, reloaded,
 // brings its game back, byte for byte, and goes on with it as the program
 // would.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
 
-import { Page, browserAndServer, engine, goodinput, judge, leftOut, native, phoneOr, second } from './support.mjs';
+import {
+  Page, browserAndServer, certified, engine, goodinput, judge, leftOut, native, pageDir, phoneOr, second, serve,
+} from './support.mjs';
 
-const started = engine.can.secureHost ? browserAndServer({ host: 'brillowen.test' }) : null;
+// The host's name, resolved to 127.0.0.1 by the browser of this run alone.
+const host = 'brillowen.test';
+const started = engine.can.secureHost ? browserAndServer({ host }) : null;
 
 const start = second('2026-12-18T17:00:00');
 
@@ -46,9 +54,13 @@ test('on a secure host of its own name, the page is a secure context, its worker
     return;
   }
   const { url } = started.server;
+  // Over TLS at the host's own name, not at a loopback address.
+  assert.match(url, new RegExp(`^https://${host.replaceAll('.', '\\.')}:\\d+/$`),
+    `${url} is not the host's own address, https://${host}:PORT/`);
   const opened = await Page.open(started.browser, url, start, phoneOr(t));
   try {
-    assert.deepEqual(await opened.evaluate(() => [location.href, window.isSecureContext]), [url, true]);
+    assert.deepEqual(await opened.evaluate(() => [location.href, location.protocol, location.hostname,
+      window.isSecureContext]), [url, 'https:', host, true]);
     await opened.waitFor(() => navigator.serviceWorker.controller !== null);
     if (engine.can.devtools) {
       // Not a private window, nor a loopback address: no error at all.
@@ -65,6 +77,34 @@ test('on a secure host of its own name, the page is a secure context, its worker
     assert.deepEqual(await opened.violations(), []);
   } finally {
     await opened.close();
+  }
+});
+
+test('the browser trusts the certificate made for the run alone: a host of the same name under another'
+  + ' authority\'s is refused, and asked for nothing', async (t) => {
+  if (unable(t)) {
+    return;
+  }
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-stranger-'));
+  let stranger = null;
+  try {
+    stranger = await serve(pageDir, { host: certified(host, folder).tls });
+    let opened = null;
+    let refusal = null;
+    try {
+      opened = await Page.open(started.browser, stranger.url, start, phoneOr(t));
+    } catch (error) {
+      refusal = error;
+    }
+    await opened?.close();
+    assert.ok(refusal, `${stranger.url}, under another authority's certificate, was opened`);
+    t.diagnostic(`${stranger.url} refused: ${refusal.message.split('\n')[0]}`);
+    assert.match(refusal.message, /CERT|SEC_ERROR|MOZILLA_PKIX_ERROR/,
+      `refused, but not for its certificate: ${refusal.message}`);
+    assert.deepEqual(stranger.seen, [], 'the host under another authority\'s certificate was asked for files');
+  } finally {
+    await stranger?.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });
 
@@ -95,7 +135,13 @@ test('once the secure host is gone, a new tab opens the page and plays, and the 
     assert.ok(played === native(fresh, start).output, 'the new tab\'s game is not the program\'s');
     assert.equal(judge(`${engine.name}_secure_new_tab`, fresh, played), '');
 
+    // A mark of this document, which a reload leaves behind.
+    await first.evaluate(() => {
+      window.brillowenBeforeReload = true;
+    });
     await first.reload();
+    assert.equal(await first.evaluate(() => typeof window.brillowenBeforeReload), 'undefined',
+      'the tab holds the document it held before the reload');
     const after = await first.transcript();
     assert.ok(after.text === before.text, 'the reloaded tab\'s transcript is not the one before');
     assert.deepEqual(after.echoes, before.echoes, 'the echoes');

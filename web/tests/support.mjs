@@ -30,6 +30,9 @@ export const artifacts = setting('BRILLOWEN_ARTIFACTS');
 // The most bytes one read of the drill takes, its line break counting as
 // one: the drill's own figure, which CMake reads from glossary/glossary.h.
 export const textWidth = Number(setting('BRILLOWEN_TEXT_WIDTH'));
+// The page's help as this build wrote it (cmake/docs.cmake): what the
+// page must hold.
+export const pageHelp = setting('BRILLOWEN_PAGE_HELP');
 
 // The engine under test: its name, what its client can tell and do
 // (engine.can, each flag stated in engines/contract.mjs) and its launch,
@@ -96,8 +99,9 @@ export function browserAndServer({ host } = {}) {
 // A certificate for the host name, signed by a certificate authority made
 // with it, both made by openssl in folder, and an empty folder for the
 // browser's profile beside them: host, as engine.launch() takes it (see
-// engines/contract.mjs), and tls, as serve() does.
-function certified(name, folder) {
+// engines/contract.mjs), and tls, as serve() does. Each call makes an
+// authority of its own, which no browser started for another trusts.
+export function certified(name, folder) {
   const file = (base) => path.join(folder, base);
   // A certificate of a new key, valid from now for a day.
   const make = (...args) => {

@@ -104,7 +104,14 @@ async function open(tab, opened, url, seconds, device, { ready = true, init, jav
   if (init) {
     await page.addInitScript(init);
   }
-  await page.goto(url, { waitUntil: ready ? 'load' : 'commit' });
+  try {
+    await page.goto(url, { waitUntil: ready ? 'load' : 'commit' });
+  } catch (error) {
+    // Not opened, such as a host whose certificate is refused: no tab is
+    // left behind.
+    await close().catch(() => {});
+    throw error;
+  }
   return {
     ...wired,
     evaluate: (fn, arg) => page.evaluate(fn, arg),

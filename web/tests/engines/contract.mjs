@@ -11,8 +11,10 @@
 //             open(page, url, seconds, device, options) resolving to the
 //             driver's side of one opened page: every method of `methods`
 //             below, but those that a flag of `can` set to false declares
-//             missing. Where can.secureHost, settings.host (see the
-//             flag) starts a browser for a secure host instead.
+//             missing, or rejecting, with no page of it left open, where
+//             the page cannot be opened. Where can.secureHost,
+//             settings.host (see the flag) starts a browser for a secure
+//             host instead.
 // load() refuses, with a message that names it, a driver that lacks any
 // of that, and checks each page it opens in the same way.
 

@@ -131,14 +131,21 @@ async function open(tab, opened, url, seconds, device, { ready = true, init, jav
   // load left to go on; loaded() waits for it, and names the error that
   // ended it, if one did.
   let failure = null;
-  if (ready) {
-    await page.goto(url);
-  } else {
-    const going = page.goto(url);
-    await committed(page, going);
-    going.catch((error) => {
-      failure = error;
-    });
+  try {
+    if (ready) {
+      await page.goto(url);
+    } else {
+      const going = page.goto(url);
+      await committed(page, going);
+      going.catch((error) => {
+        failure = error;
+      });
+    }
+  } catch (error) {
+    // Not opened, such as a host whose certificate is refused: no tab is
+    // left behind.
+    await close().catch(() => {});
+    throw error;
   }
   return {
     ...wired,
