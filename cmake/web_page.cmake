@@ -1,7 +1,8 @@
 # Writes the web page into DIR: INPUT, the page, with SCRIPT, its built
-# script, and HELP, its help, inside it, and the security policy completed: @SCRIPT_HASH@ and
-# @STYLE_HASH@ become the SHA-256 sources of the page's one <script> and
-# one <style> element, so that the policy allows those and nothing else.
+# script, and HELP, its help, inside it, and the security policy
+# completed: @SCRIPT_HASH@ and @STYLE_HASH@ become the SHA-256 sources of
+# the page's one <script> and one <style> element, so that the policy
+# allows those and nothing else.
 # In the script, @PAGE_VERSION@ becomes the digest of the script as built,
 # which names the drill a run kept in a tab was played on.
 # Beside it, the files that only add to it when it is served: the service
