@@ -8,9 +8,9 @@
 # The guide is plain text; the manual is a manual page (FORM roff, the
 # default) or the web page made of it (FORM html); the help is the web
 # page's (FORM html), of which only where a tablet gets the page is
-# checked. With MANDOC, TEMPLATE
-# and HTML given, the manual page TEXT is first rendered into HTML as the
-# package build renders it, and that page is checked. Tags and roff's
+# checked. With MANDOC, TEMPLATE and HTML given, the manual page TEXT is
+# first rendered into HTML as the package build renders it, and that
+# page is checked. Tags and roff's
 # requests are dropped and every run of blanks and line breaks read as one
 # blank before the phrases below are looked for. VERSION is the version
 # the text must name and DATE the manual's, MAINTAINER whom it must send a
@@ -199,7 +199,6 @@ set(markers
     "guide manual|web|Opened from a file"
     "guide|web|python3 -m http.server 8000"
     "guide|web|a computer on the same network (the same Wi-Fi) can serve the unpacked folder"
-    "guide|web|python3 -m http.server 8000"
     "guide|web|hostname -I"
     "guide|web|ipconfig getifaddr en0"
     "guide manual|web|may stop once"
@@ -314,10 +313,10 @@ if(DEFINED PAGE_URL)
   if(NOT text MATCHES "[Aa] tablet or a phone")
     list(APPEND faults "missing: a tablet or a phone")
   endif()
-  # The guides of the programs send a family to the web package's guide
-  # where there is no address.
   # Each browser's steps: where to tap, then the item, then the button,
-  # each named in quotes (which a manual page's text has lost).
+  # each named in quotes (which a manual page's text has lost). The guides
+  # of the programs send a family to the web package's guide for them
+  # where there is no address.
   if(NOT PAGE_URL STREQUAL "" OR KIND STREQUAL "web" OR NOT DOC STREQUAL "guide")
     set(named "\"?[A-Z][^\",.]*\"?")
     foreach(browser "Android, Chrome" "Android, Firefox" "iPad or iPhone, Safari")
@@ -396,10 +395,15 @@ if(PROGRAM)
     set(${status} "${result}" PARENT_SCOPE)
     set(said "${err}" PARENT_SCOPE)
   endfunction()
+  # The marks of the reads in a session's output: its prompts of Level 1
+  # and its pauses.
+  set(read_marks "\\(1/0\\)>> |\\(OK\\?\\)")
   # Sets variable to what the last session played: its count of reads,
   # its status, how much it showed and what it said on its error output,
   # for a fault seen once and not again.
-  function(played variable reads)
+  function(played variable)
+    string(REGEX MATCHALL "${read_marks}" reads "${out}")
+    list(LENGTH reads reads)
     string(LENGTH "${out}" shown)
     set(told "nothing")
     if(NOT said STREQUAL "")
@@ -489,10 +493,9 @@ if(PROGRAM)
     string(REPEAT "x" ${pad} padding)
     foreach(extra "" "x")
       play(out status "F${padding}${extra}\n")
-      string(REGEX MATCHALL "\\(1/0\\)>> |\\(OK\\?\\)" reads "${out}")
+      string(REGEX MATCHALL "${read_marks}" reads "${out}")
       list(LENGTH reads count)
-      # What was played is said, for a fault seen once and not again.
-      played(played ${count})
+      played(played)
       if(extra STREQUAL "" AND NOT count EQUAL 2)
         list(APPEND faults "a line of ${width} characters did not answer one question ${played}")
       elseif(extra STREQUAL "x" AND NOT count EQUAL 3)
@@ -522,9 +525,7 @@ if(PROGRAM)
     play(out status "${answers}")
     string(REGEX MATCHALL "'[^\n]*' \\(1/0\\)>> WRONG[^\n]*\n '[^\n]*' \\(OK\\?\\)" wrongs "${out}")
     if(NOT wrongs)
-      string(REGEX MATCHALL "\\(1/0\\)>> |\\(OK\\?\\)" reads "${out}")
-      list(LENGTH reads count)
-      played(played ${count})
+      played(played)
       list(APPEND faults "answers \"${key}\": no WRONG in 120 answers ${played}")
     endif()
     foreach(wrong ${wrongs})

@@ -103,9 +103,10 @@ brillowen_check_page_url("${BRILLOWEN_PAGE_URL}")
 
 # How the page goes on a home screen once it is open from an https://
 # address, browser by browser: "BROWSER|STEPS", the steps in the guide's
-# lines. Each text takes them in its own form: BRILLOWEN_HOME_SCREEN, the
-# guide's list; BRILLOWEN_HOME_SCREEN_PAGE, the manual's; and
-# BRILLOWEN_HOME_SCREEN_HTML, the page's help.
+# lines; and what it does from then on. Each text takes them in its own
+# form: BRILLOWEN_HOME_SCREEN, the guide's list and paragraph;
+# BRILLOWEN_HOME_SCREEN_PAGE, the manual's; and BRILLOWEN_HOME_SCREEN_HTML,
+# the page's help.
 set(brillowen_home_screen
     "Android, Chrome|tap the menu (the three dots at the top right),\nthen \"Add to Home screen\" or \"Install app\", then \"Install\"."
     "Android, Firefox|tap the menu (the three dots), then \"Add to Home\nscreen\" or \"Add app to Home screen\", then \"Add\"."
@@ -123,9 +124,12 @@ foreach(row ${brillowen_home_screen})
   string(REPLACE "\n" " " steps "${steps}")
   string(APPEND BRILLOWEN_HOME_SCREEN_HTML "<li>${browser}: ${steps}</li>\n")
 endforeach()
-string(STRIP "${BRILLOWEN_HOME_SCREEN}" BRILLOWEN_HOME_SCREEN)
-string(STRIP "${BRILLOWEN_HOME_SCREEN_PAGE}" BRILLOWEN_HOME_SCREEN_PAGE)
-string(STRIP "${BRILLOWEN_HOME_SCREEN_HTML}" BRILLOWEN_HOME_SCREEN_HTML)
+set(offline "After that first visit it opens from its icon and plays without a
+network, and whenever there is a network it brings its updates by
+itself.")
+string(APPEND BRILLOWEN_HOME_SCREEN "\n${offline}")
+string(APPEND BRILLOWEN_HOME_SCREEN_PAGE ".PP\n${offline}")
+set(BRILLOWEN_HOME_SCREEN_HTML "<ul>\n${BRILLOWEN_HOME_SCREEN_HTML}</ul>\n<p>${offline}</p>")
 
 # Sets variable to the text of source for kind: its lines after a line
 # "::NAMES" whose NAMES hold kind or all, up to the next such line, with

@@ -128,9 +128,9 @@ export function certified(name, folder) {
 // Serves the files of dir (the page's folder unless told) on 127.0.0.1, as
 // a static host set up as doc/web.md asks would: each file with the type
 // of its extension, and those that name the others (the page, its worker
-// and its manifest) to be checked with the host each time they are used. Given host,
-// { name, key, cert }, over TLS under that certificate, at that name;
-// else over plain HTTP at 127.0.0.1. stop() ends it, and every connection
+// and its manifest) to be checked with the host each time they are used.
+// Given host, { name, key, cert }, over TLS under that certificate, at
+// that name; else over plain HTTP at 127.0.0.1. stop() ends it, and every connection
 // to it. seen holds the paths asked for, in order. While hold is set to a
 // promise, the page is sent up to its script, and the rest once that
 // promise is settled, as over a slow connection.
