@@ -110,6 +110,8 @@ std::string_view name(Wait what) {
 
 void Console::cue(Cue /*what*/, const Standing& /*where*/) {}
 
+void Console::shows(std::string_view /*term*/, std::span<const std::string_view> /*meanings*/) {}
+
 void Console::awaits(Wait /*what*/, const Standing& /*where*/) {}
 
 // A write that fails as it fills the stream's buffer leaves the stream in
@@ -168,6 +170,10 @@ void say(const char* format, ...) {  // NOLINT(cert-dcl50-cpp): see the header
 void put(std::string_view text) { console().write(text); }
 
 void cue(Cue what, const Standing& where) { console().cue(what, where); }
+
+void shows(std::string_view term, std::span<const std::string_view> meanings) {
+  console().shows(term, meanings);
+}
 
 void readline(Wait what, const Standing& where) {
   Console& c = console();

@@ -94,6 +94,12 @@ class Console {
   // Told what the text written next shows, and where the game stands then;
   // ignored by default.
   virtual void cue(Cue what, const Standing& where);
+  // Told, just after the cue of a question or a verdict, the glossary
+  // texts its text shows: the term asked and, beside it, the meaning a
+  // true/false question shows, each slot's meaning of a multiple-choice
+  // question in slot order, or at a verdict the term's own meaning. The
+  // texts last only for the call. Ignored by default.
+  virtual void shows(std::string_view term, std::span<const std::string_view> meanings);
   // Told what the next read waits for, and where the game stands then,
   // before the flush that precedes it; ignored by default.
   virtual void awaits(Wait what, const Standing& where);
@@ -153,6 +159,10 @@ void put(std::string_view text);
 
 // Tells the console what the text printed next shows (Console::cue).
 void cue(Cue what, const Standing& where);
+
+// Tells the console the glossary texts the text cued last shows
+// (Console::shows).
+void shows(std::string_view term, std::span<const std::string_view> meanings);
 
 // Tells the console what the read waits for (Console::awaits) and flushes
 // it so that every prompt is visible, then reads one answer line into b

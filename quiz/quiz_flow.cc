@@ -35,6 +35,8 @@ void truefalse() {
   const Dic& asked = dic.at(static_cast<std::size_t>(q));
   const Dic& shown = dic.at(static_cast<std::size_t>(alt));
   cue(Cue::truefalse, standing(score));
+  const std::array<std::string_view, 1> meaning{shown.meaning};
+  shows(asked.term, meaning);
   say("'%.*s' = '%.*s' (1/0)>> ", len(asked.term), asked.term.data(), len(shown.meaning),
       shown.meaning.data());
   readline(Wait::truefalse, standing(score));
@@ -56,18 +58,21 @@ void multchoice() {
   const int corr = draw(kSlots);
   score[0] += 1;
   const Dic& asked = dic.at(static_cast<std::size_t>(q));
-  cue(Cue::choice, standing(score));
-  say("'%.*s' =\n", len(asked.term), asked.term.data());
-  // The meaning each slot shows.
+  // The meaning each slot shows, drawn in slot order.
   std::array<std::string_view, kSlots> slots{};
   for (int k = 0; k < kSlots; ++k) {
-    std::string_view& shown = slots.at(static_cast<std::size_t>(k));
+    slots.at(static_cast<std::size_t>(k)) =
+        k == corr ? asked.meaning : dic.at(static_cast<std::size_t>(drawother(q))).meaning;
+  }
+  cue(Cue::choice, standing(score));
+  shows(asked.term, slots);
+  say("'%.*s' =\n", len(asked.term), asked.term.data());
+  for (int k = 0; k < kSlots; ++k) {
+    const std::string_view shown = slots.at(static_cast<std::size_t>(k));
+    // The right slot's meaning follows its number without the blank.
     if (k == corr) {
-      shown = asked.meaning;
       say("\t[%d]'%.*s' =\n", k, len(shown), shown.data());
     } else {
-      const int alt = drawother(q);
-      shown = dic.at(static_cast<std::size_t>(alt)).meaning;
       say("\t[%d] '%.*s' =\n", k, len(shown), shown.data());
     }
   }

@@ -23,14 +23,16 @@ inline constexpr int kSlots = 4;
 // judges its first character ('T', 't' or '1' says true, anything else
 // false): the pairing is true when the meaning shown is the term's own
 // text, whichever entry it came from. 'R' instead reports and clears the
-// block so far, unjudged.
+// block so far, unjudged. The question is cued with the term and the
+// meaning it shows.
 void truefalse();
 
 // One multiple-choice question: shows a random term and four meanings, its
 // own in a random slot and other entries' in the rest; counts it as asked,
 // reads the answer's leading integer and judges it right when it names a
 // slot that shows the term's own meaning text: its own slot, or a wrong
-// one drawn from an entry with the same meaning.
+// one drawn from an entry with the same meaning. The question is cued
+// with the term and each slot's meaning.
 void multchoice();
 
 // Plays Brillowen on console from the welcome on, game after game, with

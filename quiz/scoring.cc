@@ -1,6 +1,8 @@
 #include "quiz/scoring.h"
 
+#include <array>
 #include <cstdio>
+#include <string_view>
 
 #include "glossary/glossary.h"
 #include "quiz/console.h"
@@ -24,15 +26,18 @@ int percent(const Tally& score) {
 }
 
 void message(int flg_ok, Tally& score, int q) {
+  const Dic& entry = dic.at(static_cast<std::size_t>(q));
+  const std::array<std::string_view, 1> own{entry.meaning};
   if (flg_ok != 0) {
     score[1] += 1;
     cue(Cue::right, standing(score));
+    shows(entry.term, own);
     say("CORRECT (%d/%d : %d%%)\n\n", score[1], score[0], percent(score));
     return;
   }
   cue(Cue::wrong, standing(score));
+  shows(entry.term, own);
   say("WRONG (%d/%d : %d%%) ---------------------- ", score[1], score[0], percent(score));
-  const Dic& entry = dic.at(static_cast<std::size_t>(q));
   say("\n '%.*s' = '%.*s' (OK?) ", len(entry.term), entry.term.data(), len(entry.meaning),
       entry.meaning.data());
   readline(Wait::pause, standing(score));

@@ -39,10 +39,10 @@ inline constexpr int kPassPercent = 90;
 int percent(const Tally& score);
 
 // Feedback on one judged answer to the question about entry q, cued as
-// its verdict. Right (flg_ok nonzero): counts it in score and prints the
-// CORRECT line. Wrong: prints the WRONG line and the term with its own
-// meaning, then waits for one answer line at a pause (its content is
-// ignored).
+// its verdict with the term and its own meaning shown. Right (flg_ok
+// nonzero): counts it in score and prints the CORRECT line. Wrong: prints
+// the WRONG line and the term with its own meaning, then waits for one
+// answer line at a pause (its content is ignored).
 void message(int flg_ok, Tally& score, int q);
 
 // Block report: prints the final score of the block, clears score and

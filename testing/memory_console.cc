@@ -37,11 +37,22 @@ Read MemoryConsole::read(std::span<char> line) {
 void MemoryConsole::complain(std::string_view text) { err_ += text; }
 
 void MemoryConsole::cue(Cue what, const Standing& where) {
-  told_.push_back({out_.size(), what, where});
+  told_.push_back({out_.size(), what, where, {}});
+}
+
+// Kept with the cue before it; told before any cue, it stands alone as
+// one told at a read, which no judge takes for a cue.
+void MemoryConsole::shows(std::string_view term, std::span<const std::string_view> meanings) {
+  if (told_.empty()) {
+    told_.push_back({out_.size(), Wait::pause, {}, {}});
+  }
+  std::vector<std::string>& shown = told_.back().shown;
+  shown.emplace_back(term);
+  shown.insert(shown.end(), meanings.begin(), meanings.end());
 }
 
 void MemoryConsole::awaits(Wait what, const Standing& where) {
-  told_.push_back({out_.size(), what, where});
+  told_.push_back({out_.size(), what, where, {}});
 }
 
 Played playsession(std::string_view input, std::uint32_t seed, int failure) {

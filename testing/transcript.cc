@@ -217,6 +217,8 @@ class Judge {
       fail("a meaning other than that of the drawn " + entry(*alt));
     }
     expect(kTrueFalse, "the end of a true/false prompt");
+    const std::array<std::string_view, 1> meanings{m};
+    showed(termof(shown), meanings);
     const std::string answer = read(Wait::truefalse);
     if (answer[0] == 'R') {
       report(false);
@@ -248,6 +250,7 @@ class Judge {
       fail("no right slot");
     }
     expect(kChoicePrompt, "the multiple-choice prompt");
+    showed(termof(q), shown);
     const std::string answer = read(Wait::choice);
     constexpr int kDecimal = 10;
     const long user = std::strtol(answer.c_str(), nullptr, kDecimal);
@@ -300,15 +303,18 @@ class Judge {
     if (correct != right) {
       fail(right ? "WRONG where the answer is right" : "CORRECT where the answer is wrong");
     }
+    const std::array<std::string_view, 1> own{meaningof(q)};
     if (right) {
       ++right_;
       told(Cue::right);
+      showed(termof(q), own);
       expect(kCorrect, "CORRECT");
       tally("CORRECT line");
       expect("\n\n", "the blank line after CORRECT");
       return;
     }
     told(Cue::wrong);
+    showed(termof(q), own);
     expect(kWrong, "WRONG");
     tally("WRONG line");
     expect(" ", "the blank before the hyphens");
@@ -346,6 +352,26 @@ class Judge {
     return {level_, question_, kBlockSize, right_, asked_, wins_, kDadWins};
   }
 
+  // The glossary texts the console must have been told with the cue
+  // checked last, where the told are known: the term, then the meanings.
+  void showed(std::string_view term, std::span<const std::string_view> meanings) {
+    if (!told_ || nexttold_ == 0) {
+      return;
+    }
+    const Told& t = (*told_)[nexttold_ - 1];
+    std::vector<std::string> due{std::string(term)};
+    due.insert(due.end(), meanings.begin(), meanings.end());
+    if (t.shown != due) {
+      std::string said;
+      for (const std::string& text : t.shown) {
+        said += " '" + text + "'";
+      }
+      fail("the console was told the texts" + (said.empty() ? std::string(" (none)") : said) +
+           " with " + described(t.what) + " where its text shows '" + due.front() + "' and " +
+           std::to_string(meanings.size()) + " meanings");
+    }
+  }
+
   // What the console must have been told here, where the told are known:
   // the next of them, at this byte, with where the game stands.
   void told(const std::variant<Cue, Wait>& what) {
@@ -365,6 +391,13 @@ class Judge {
     if (t.where != standing()) {
       fail("the console was told " + described(what) + " at " + described(t.where) +
            " where the rules give " + described(standing()));
+    }
+    const bool shows = what == std::variant<Cue, Wait>(Cue::truefalse) ||
+                       what == std::variant<Cue, Wait>(Cue::choice) ||
+                       what == std::variant<Cue, Wait>(Cue::right) ||
+                       what == std::variant<Cue, Wait>(Cue::wrong);
+    if (!shows && !t.shown.empty()) {
+      fail("the console was told glossary texts with " + described(what) + ", which shows none");
     }
   }
 

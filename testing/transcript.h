@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "quiz/console.h"
 
@@ -15,11 +16,14 @@ namespace brillowen {
 
 // One thing the drill told its console beside the text (Console::cue and
 // Console::awaits): what, where the game stood, and at, how many bytes
-// had been written by then.
+// had been written by then; for a cue, also the glossary texts it was
+// told its text shows (Console::shows), if any: shown[0] the term, then
+// the meanings.
 struct Told {
   std::size_t at;
   std::variant<Cue, Wait> what;
   Standing where;
+  std::vector<std::string> shown;
   friend bool operator==(const Told&, const Told&) = default;
 };
 

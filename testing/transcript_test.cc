@@ -781,6 +781,27 @@ TEST(Transcript, RefusesWhatTheConsoleWasToldAgainstTheRules) {
       {"the wrong win for dad", [&](auto& t) { find(t, Wait::pause).where.dadwins = 5; },
        "the console was told the pause read at level 1, question 1 of 20, 0/1 right, 0 wins (5 for "
        "dad)"},
+      {"a true/false question told another meaning than it shows",
+       [&](auto& t) { find(t, Cue::truefalse).shown.at(1) = "loud"; },
+       "the console was told the texts '"},
+      {"the slots told in another order",
+       [&](auto& t) {
+         std::vector<std::string>& shown = find(t, Cue::choice).shown;
+         std::swap(shown.at(1), shown.at(4));
+       },
+       "the console was told the texts '"},
+      {"a slot's meaning left untold", [&](auto& t) { find(t, Cue::choice).shown.pop_back(); },
+       "the console was told the texts '"},
+      {"a wrong answer told another meaning than the term's own",
+       [&](auto& t) { find(t, Cue::wrong).shown.at(1) = "loud and soft"; },
+       "the console was told the texts '"},
+      {"a right answer told no texts", [&](auto& t) { find(t, Cue::right).shown.clear(); },
+       "the console was told the texts (none) with the cue right"},
+      {"a report told texts",
+       [&](auto& t) {
+         find(t, Cue::failed).shown = {"forte", "loud"};
+       },
+       "the console was told glossary texts with the cue failed, which shows none"},
       {"told after the input ended", [&](auto& t) { t.push_back(t.back()); },
        "the console was told the choice read after the input ended"},
       {"the last read left untold", [&](auto& t) { t.pop_back(); },
