@@ -50,6 +50,11 @@ endif()
 math(EXPR from "${open} + 7")
 math(EXPR length "${close} - ${from}")
 string(SUBSTRING "${page}" ${from} ${length} style)
+# The style's comments are for those who read index.html; the page goes
+# without them.
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" bare "${style}")
+string(REPLACE "${style}" "${bare}" page "${page}")
+set(style "${bare}")
 hash_source("${style}" style_hash)
 
 # The script stands in the page as it is, so it must not hold what ends a

@@ -6,5 +6,6 @@
 
 int main() {
   brillowen::WebConsole console;
+  brillowen::telltherules();
   return brillowen::play(console, brillowen::pageseed());
 }

@@ -47,10 +47,17 @@ var brillowenPage = (function () {
   };
   var strip = document.getElementById('standing');
   var news = document.getElementById('news');
-  // How long the keys of a read stay off once the read is on screen: well
-  // above the interval of a double tap, well below the time a child takes
-  // to read a question. The same for every read.
-  var kGuard = 800;
+  // The page's own words beside the transcript: what a block's report
+  // means, and the terms to practise.
+  var word = document.getElementById('word');
+  var asked = document.getElementById('asked');
+  // How long after the last tap that answered a read the keys of the next
+  // stay off: above the interval of a double or triple tap, below the time
+  // the quickest child takes to read a question.
+  var kGuard = 400;
+  // When the last tap that answered a read was made, on the clock of the
+  // events' time stamps; before the first, when the page became ready.
+  var lastTap = 0;
   var encoder = new TextEncoder();
   var decoder = new TextDecoder();
 
@@ -72,6 +79,17 @@ var brillowenPage = (function () {
   var waiting = null;
   // Whether the drill prints while it answers a line just sent.
   var sending = false;
+  // The percentage of right answers that passes a block, as the drill
+  // tells it.
+  var passmark = 100;
+  // The pairings missed in the block being played, and over the whole
+  // run how often each term was missed, in the order first missed; each
+  // as the drill told it at the verdict.
+  var blockMisses = [];
+  var runMisses = [];
+  // Whether the line for dad has been shown and the next game's first
+  // question not yet.
+  var fetching = false;
 
   // The run kept in this tab's storage: the page's version, the second the
   // drill was seeded with and every line sent. A page that starts again in
@@ -159,9 +177,14 @@ var brillowenPage = (function () {
   var block = null;
   // The transcript's last line while it has no line break yet.
   var open = null;
-  // What the text shown now is, as the drill cued it, and how many of its
-  // lines with text have started so far.
+  // What the text shown now is, as the drill cued it, with where the game
+  // stood and the glossary texts it shows, and how many of its lines with
+  // text have started so far.
   var cue = null;
+  // The element that the drill's text of the open line goes into.
+  var into = null;
+  // The texts of the latest multiple-choice question, as told.
+  var question = null;
   // The lines to keep in view at the read at hand: the first line of each
   // question, verdict, report, level-up, win and dad line shown since the
   // last read, oldest first.
@@ -192,6 +215,7 @@ var brillowenPage = (function () {
     }
     open = document.createElement('div');
     block.appendChild(open);
+    into = open;
   }
 
   // The mark of a line starting with piece, by the cue it belongs to and
@@ -203,11 +227,7 @@ var brillowenPage = (function () {
     passed: ['score passed'], failed: ['score failed'], restart: ['score restart'], levelup: ['levelup'],
     win: ['win'], dad: ['dad'],
   };
-  function markof(piece) {
-    if (cue === null || !/\S/.test(piece)) {
-      return '';
-    }
-    var n = cue.lines++;
+  function markof(piece, n) {
     if (cue.kind === 'choice' && n > 0) {
       // Every whole line after the term's is a slot; the prompt ends it.
       return piece.endsWith('\n') ? 'slot' : '';
@@ -215,10 +235,58 @@ var brillowenPage = (function () {
     return kMarks[cue.kind][n] || '';
   }
 
+  // What a screen reader is to hear of the cued text's line numbered n
+  // among its lines with text, in words, in place of the line as printed:
+  // its figures from where the game stood and its glossary texts as the
+  // drill told them, never read off the text, so that nothing heard tells
+  // one slot from another but its number and meaning; or null, where the
+  // line is heard as it stands.
+  function wordsof(piece, n) {
+    var where = cue.where;
+    var shown = cue.shown || {term: '', meanings: []};
+    var score = where.right + ' right out of ' + where.asked + ', ' +
+      (where.asked > 0 ? Math.floor(where.right * 100 / where.asked) : 0) + ' percent.';
+    switch (cue.kind) {
+      case 'truefalse':
+        return n === 0 ? shown.term + ', ' + shown.meanings[0] + ': true or false?' : null;
+      case 'choice':
+        if (n === 0) {
+          return 'What does ' + shown.term + ' mean?';
+        }
+        return piece.endsWith('\n') ? (n - 1) + ': ' + shown.meanings[n - 1] + '.' : 'Answer 0, 1, 2 or 3.';
+      case 'right':
+        return n === 0 ? 'Correct: ' + score : null;
+      case 'wrong':
+        return n === 0 ? 'Wrong: ' + score : n === 1 ? shown.term + ' means ' + shown.meanings[0] + '. OK?' : null;
+      case 'passed':
+      case 'failed':
+      case 'restart':
+        return n === 0 ? 'Final score: ' + score : n === 1 ? 'Restarting.' : null;
+      case 'dad':
+        return n === 0 ? 'Go tell your dad! OK?' : null;
+      default:
+        return null;
+    }
+  }
+
   // Starts a line of the drill's with piece, marked by what it is.
   function startline(piece) {
     newline();
-    var mark = markof(piece);
+    var mark = '';
+    if (cue !== null && /\S/.test(piece)) {
+      var n = cue.lines++;
+      mark = markof(piece, n);
+      var words = wordsof(piece, n);
+      if (words !== null) {
+        // Heard in words, which the page's style puts before the line as
+        // generated text that only a screen reader gets, the line as
+        // printed is left unread; its text stays the drill's.
+        open.setAttribute('data-heard', words);
+        into = document.createElement('span');
+        into.setAttribute('aria-hidden', 'true');
+        open.append(into);
+      }
+    }
     if (mark === 'slot') {
       // The slot's number, and the blank after it where there is one, in
       // one span of a fixed width, the meaning in another, so that every
@@ -232,9 +300,10 @@ var brillowenPage = (function () {
       var meaning = document.createElement('span');
       meaning.className = 'meaning';
       meaning.textContent = piece.slice(at);
-      open.append(tag, meaning);
+      into.append(tag, meaning);
+      into = meaning;
     } else {
-      open.appendChild(document.createTextNode(piece));
+      into.appendChild(document.createTextNode(piece));
     }
     if (mark !== '') {
       open.className = mark;
@@ -265,7 +334,7 @@ var brillowenPage = (function () {
         span.textContent = piece;
         open.appendChild(span);
       } else {
-        open.appendChild(document.createTextNode(piece));
+        into.appendChild(document.createTextNode(piece));
       }
       if (piece.endsWith('\n')) {
         open = null;
@@ -273,17 +342,13 @@ var brillowenPage = (function () {
     }
   }
 
-  // The marks of the lines that bring news.
-  var kNews = /\b(score|levelup|win|dad)\b/;
-
   // Brings the read at hand into view: from the oldest of its anchors
   // (what was shown since the last read that a child must see: a report,
   // the level-up, a win, the line for dad, a wrong answer, the question)
-  // to the end, when that fits; else from the next one that fits, but no
-  // later than the newest piece of news (a report, the level-up, a win or
-  // the line for dad); else that piece of news, or where there is none
-  // the newest anchor, at the top. Reading the layout lays the page out at
-  // once, so this is done once a read.
+  // to the end, when that fits; else from the next one that fits; else the
+  // newest anchor at the top. What a report that no longer fits said, the
+  // page's words beside the transcript say again. Reading the layout lays
+  // the page out at once, so this is done once a read.
   function reveal() {
     var last = transcript.lastElementChild;
     if (last === null) {
@@ -298,13 +363,7 @@ var brillowenPage = (function () {
       transcript.scrollTop = end;
       return;
     }
-    var latest = anchors.length - 1;
-    for (var n = 0; n < anchors.length; n++) {
-      if (kNews.test(anchors[n].className)) {
-        latest = n;
-      }
-    }
-    for (var i = 0; i <= latest; i++) {
+    for (var i = 0; i < anchors.length; i++) {
       var from = anchors[i].getBoundingClientRect().top - origin;
       if (bottom - from <= room) {
         // As near the end as shows it, a little below the top when there
@@ -313,28 +372,34 @@ var brillowenPage = (function () {
         return;
       }
     }
-    transcript.scrollTop = anchors[latest].getBoundingClientRect().top - origin;
+    transcript.scrollTop = anchors[anchors.length - 1].getBoundingClientRect().top - origin;
   }
 
-  // Where the game stands, on the strip; a new level or a win is also
-  // said to screen readers, and nothing else is.
+  // Where the game stands at the read of kind, on the strip, in words:
+  // the level, the question, the right answers out of those given in the
+  // block (the question on screen is not one yet), the wins, and the wins
+  // still to go before the child fetches dad, or, from the line for dad
+  // to the next game's first question, to go and fetch him. A new level
+  // or a win is also said to screen readers, and nothing else is.
   var shown = null;
-  function standing(where) {
+  function standing(where, kind) {
+    var question = kind === 'truefalse' || kind === 'choice';
+    var answered = where.asked - (question ? 1 : 0);
     var left = where.dadwins - where.wins;
     var items = {
       level: 'Level ' + where.level,
-      question: 'question ' + where.question + ' of ' + where.questions,
-      right: where.asked > 0 ? where.right + ' of ' + where.asked + ' right' : '',
-      wins: where.wins === 1 ? '1 win' : where.wins + ' wins',
-      dad: left > 1 ? left + ' more wins for dad' : left === 1 ? '1 more win for dad'
-        : left === 0 ? 'go tell your dad!' : '',
+      question: 'Question ' + where.question + ' of ' + where.questions,
+      right: answered > 0 ? where.right + ' right out of ' + answered : '',
+      wins: where.wins === 0 ? 'No wins yet' : where.wins === 1 ? '1 win' : where.wins + ' wins',
+      dad: fetching ? 'Go and fetch your dad!' : left > 1 ? left + ' more wins, then fetch your dad'
+        : left === 1 ? '1 more win, then fetch your dad' : '',
     };
     strip.replaceChildren();
-    Object.keys(items).filter(function (name) { return items[name] !== ''; }).forEach(function (name, i) {
-      var span = document.createElement('span');
-      span.className = name;
-      span.textContent = items[name];
-      strip.append(i === 0 ? '' : ', ', span);
+    Object.keys(items).filter(function (name) { return items[name] !== ''; }).forEach(function (name) {
+      var item = document.createElement('li');
+      item.className = name;
+      item.textContent = items[name];
+      strip.append(item);
     });
     strip.hidden = false;
     if (shown !== null && where.wins !== shown.wins) {
@@ -345,10 +410,100 @@ var brillowenPage = (function () {
     shown = where;
   }
 
+  // Says words beside the transcript, with a list of pairings under them
+  // (each term with its own meaning, and how often it was missed where
+  // that is more than once), until the next answer; heard once.
+  var saying = '';
+  function tell(words, heading, pairings) {
+    if (words === '' && pairings.length === 0 && word.hidden) {
+      // Nothing to say, and nothing said.
+      return;
+    }
+    saying = words;
+    word.replaceChildren();
+    if (words !== '') {
+      var p = document.createElement('p');
+      p.textContent = words;
+      word.append(p);
+    }
+    if (pairings.length > 0) {
+      var h = document.createElement('p');
+      h.className = 'heading';
+      h.textContent = heading;
+      var list = document.createElement('ul');
+      pairings.forEach(function (pairing) {
+        var item = document.createElement('li');
+        var term = document.createElement('b');
+        term.textContent = pairing.term;
+        item.append(term, ': ' + pairing.meaning + (pairing.times > 1 ? ' (missed ' + pairing.times + ' times)' : ''));
+        list.append(item);
+      });
+      word.append(h, list);
+    }
+    word.hidden = word.childElementCount === 0;
+  }
+
+  // The words that a block's report, or the level-up, or the line for dad
+  // brings, as the drill cued it with where the game stood.
+  function report(kind, where) {
+    if (kind === 'failed') {
+      // A block passes at passmark percent or more of the questions asked.
+      var needed = Math.ceil(where.asked * passmark / 100);
+      tell(where.right + ' right out of ' + where.asked + '; ' + needed + (needed === 1 ? ' is' : ' are') +
+        ' needed. Level ' + where.level + ' again.', 'Terms to practise:', blockMisses);
+      blockMisses = [];
+    } else if (kind === 'passed') {
+      tell(where.right + ' right out of ' + where.asked + ': Level ' + where.level + ' is passed!',
+        'Terms to practise:', blockMisses);
+      blockMisses = [];
+    } else if (kind === 'restart') {
+      tell('You pressed R: the count of right answers starts again.', '', []);
+    } else if (kind === 'dad') {
+      fetching = true;
+      var most = runMisses.slice().sort(function (a, b) { return b.times - a.times; }).slice(0, 5);
+      tell(saying, 'The terms missed most in this run:', most);
+    }
+  }
+
+  // A line answers the read: the words beside the transcript stay until
+  // a question is answered.
+  function answering(read) {
+    if (read.kind !== 'pause') {
+      tell('', '', []);
+    }
+  }
+
+  // Counts the pairing the drill told with a wrong verdict as missed, in
+  // the block and in the run.
+  function missed(pairing) {
+    [blockMisses, runMisses].forEach(function (list) {
+      var term = pairing.term;
+      var meaning = pairing.meanings[0];
+      var seen = list.find(function (m) { return m.term === term && m.meaning === meaning; });
+      if (seen) {
+        seen.times += 1;
+      } else {
+        list.push({term: term, meaning: meaning, times: 1});
+      }
+    });
+  }
+
   // The keys of a kind of read, or none.
   function showkeys(kind) {
     Object.keys(keys).forEach(function (name) {
       keys[name].hidden = name !== kind;
+    });
+  }
+
+  // Puts the question's term above the slots' keys, and on each key its
+  // number and meaning, as the drill told them; each key's name says both
+  // in one form.
+  function labelslots(shown) {
+    asked.textContent = shown.term;
+    Array.prototype.forEach.call(keys.choice.querySelectorAll('button'), function (button, k) {
+      var meaning = shown.meanings[k];
+      button.querySelector('.meaning').textContent = meaning;
+      button.setAttribute('aria-label', k + ': ' + meaning);
     });
   }
 
@@ -360,9 +515,13 @@ var brillowenPage = (function () {
   }
 
   // Puts the read the drill waits at on screen: its keys, off until the
-  // read has been painted and has stood for kGuard.
+  // read has been painted and kGuard has passed since the last tap that
+  // answered a read.
   function present(read) {
     reading = read;
+    if (read.kind === 'choice' && read.shown) {
+      labelslots(read.shown);
+    }
     showkeys(read.kind);
     switchkeys(false);
     if (byKeyboard) {
@@ -377,7 +536,7 @@ var brillowenPage = (function () {
             read.on = performance.now();
             switchkeys(true);
           }
-        }, kGuard);
+        }, Math.max(0, lastTap + kGuard - performance.now()));
       });
     });
   }
@@ -405,6 +564,9 @@ var brillowenPage = (function () {
     keep();
     if (status.className === 'note') {
       status.hidden = true;
+    }
+    if (reading !== null) {
+      answering(reading);
     }
     append(line + '\n', true);
     sent.push(encoder.encode(line + '\n'));
@@ -448,6 +610,7 @@ var brillowenPage = (function () {
     var line = field.value;
     field.value = '';
     byKeyboard = false;
+    lastTap = event.timeStamp;
     send(line);
   });
   Array.prototype.forEach.call(form.querySelectorAll('.keys button'), function (button) {
@@ -457,6 +620,7 @@ var brillowenPage = (function () {
       }
       // A click that no pointer made came from the keyboard.
       byKeyboard = event.detail === 0;
+      lastTap = event.timeStamp;
       send(button.getAttribute('data-line'));
     });
     // A tap or a click leaves the focus where it was, so that a phone's
@@ -503,7 +667,7 @@ var brillowenPage = (function () {
     });
     if ('serviceWorker' in navigator) {
       window.addEventListener('load', function () {
-        navigator.serviceWorker.register('sw.js').catch(function () {});
+        navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(function () {});
       });
     }
   }
@@ -520,14 +684,31 @@ var brillowenPage = (function () {
       }
       return kept.seed;
     },
+    // Told the percentage of right answers that passes a block.
+    passmark: function (percent) {
+      passmark = percent;
+    },
     // Told what the text shown next is, and where the game stands.
-    cue: function (kind) {
-      cue = {kind: kind, lines: 0};
+    cue: function (kind, where) {
+      cue = {kind: kind, where: where, shown: null, lines: 0};
+      report(kind, where);
+    },
+    // Told the glossary texts the text cued last shows.
+    shows: function (shown) {
+      cue.shown = shown;
+      if (cue.kind === 'choice') {
+        question = shown;
+      } else if (cue.kind === 'wrong') {
+        missed(shown);
+      }
     },
     // Told what the next read waits for, and where the game stands.
     awaits: function (kind, where) {
       cue = null;
-      waiting = {kind: kind, where: where};
+      if (kind !== 'pause') {
+        fetching = false;
+      }
+      waiting = {kind: kind, where: where, shown: kind === 'choice' ? question : null};
     },
     // Shows bytes the drill printed.
     show: function (bytes) {
@@ -544,6 +725,7 @@ var brillowenPage = (function () {
       }
       if (sent.length > 0) {
         // Answered at once: what follows belongs to the next read.
+        answering(read);
         waiting = null;
         anchors = [];
         give(nextpiece(room));
@@ -553,6 +735,7 @@ var brillowenPage = (function () {
       read.give = give;
       if (!started) {
         started = true;
+        lastTap = performance.now();
         if (status.className !== 'note') {
           status.hidden = true;
           status.textContent = '';
@@ -564,7 +747,7 @@ var brillowenPage = (function () {
           field.focus();
         }
       }
-      standing(read.where);
+      standing(read.where, read.kind);
       transcript.setAttribute('aria-busy', 'false');
       present(read);
       if (!sending) {

@@ -1,6 +1,11 @@
 #include "web/web_console.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+
+#include "quiz/quiz_flow.h"
+#include "quiz/scoring.h"
 
 // The page's side of the console, in web_console.js.
 extern "C" {
@@ -17,6 +22,13 @@ void brillowen_complain(const char* text, std::size_t size);
 // stands: figures, seven of them, as brillowen::figures() orders them.
 void brillowen_cue(const char* kind, std::size_t size, const int* figures);
 void brillowen_awaits(const char* kind, std::size_t size, const int* figures);
+// Tells the page the glossary texts the text cued last shows: the term,
+// termsize bytes at term, then count meanings, meaning k sizes[k] bytes
+// at texts[k].
+void brillowen_shows(const char* term, std::size_t termsize, const char* const* texts,
+                     const std::size_t* sizes, std::size_t count);
+// The percentage of right answers that passes a block.
+void brillowen_passmark(int percent);
 // The second to seed the drill with.
 std::uint32_t brillowen_seed();
 }
@@ -41,6 +53,8 @@ Read WebConsole::read(std::span<char> line) {
 
 void WebConsole::complain(std::string_view text) { brillowen_complain(text.data(), text.size()); }
 
+void telltherules() { brillowen_passmark(kPassPercent); }
+
 std::uint32_t pageseed() { return brillowen_seed(); }
 
 std::array<int, 7> figures(const Standing& where) {
@@ -52,6 +66,18 @@ void WebConsole::cue(Cue what, const Standing& where) {
   flush();
   const std::string_view kind = name(what);
   brillowen_cue(kind.data(), kind.size(), figures(where).data());
+}
+
+void WebConsole::shows(std::string_view term, std::span<const std::string_view> meanings) {
+  // A question shows at most kSlots meanings.
+  std::array<const char*, kSlots> texts{};
+  std::array<std::size_t, kSlots> sizes{};
+  const std::size_t count = std::min(meanings.size(), texts.size());
+  for (std::size_t k = 0; k < count; ++k) {
+    texts.at(k) = meanings[k].data();
+    sizes.at(k) = meanings[k].size();
+  }
+  brillowen_shows(term.data(), term.size(), texts.data(), sizes.data(), count);
 }
 
 void WebConsole::awaits(Wait what, const Standing& where) {

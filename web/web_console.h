@@ -15,8 +15,9 @@
 namespace brillowen {
 
 // Collects what is written and hands it to the page at each flush, and
-// each cue and what each read waits for, with where the game stands, as
-// soon as what was written before them has been handed over. A read
+// each cue and what each read waits for, with where the game stands, and
+// the glossary texts a cue's text shows, as soon as what was written
+// before them has been handed over. A read
 // waits, without blocking the page, until the child has sent a line, and
 // then takes it as fgets would from a terminal: up to and including the
 // line break, at most line.size() - 1 characters, the rest of a longer
@@ -29,6 +30,7 @@ class WebConsole final : public Console {
   Read read(std::span<char> line) override;
   void complain(std::string_view text) override;
   void cue(Cue what, const Standing& where) override;
+  void shows(std::string_view term, std::span<const std::string_view> meanings) override;
   void awaits(Wait what, const Standing& where) override;
 
  private:
@@ -39,6 +41,10 @@ class WebConsole final : public Console {
 // keeps, which the page then plays again, else the current one, which
 // starts a new run.
 std::uint32_t pageseed();
+
+// Tells the page the rules it words its news by: the percentage of right
+// answers that passes a block.
+void telltherules();
 
 // A standing's figures in the order the page names them: level, question,
 // questions, right, asked, wins, dadwins.

@@ -15,6 +15,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  brillowen_passmark: function (percent) {
+    brillowenPage.passmark(percent);
+  },
+
   brillowen_seed: function () {
     return brillowenPage.seed();
   },
@@ -31,6 +35,14 @@ mergeInto(LibraryManager.library, {
   brillowen_awaits__deps: ['$brillowenStanding'],
   brillowen_awaits: function (kind, size, figures) {
     brillowenPage.awaits(UTF8ToString(kind, size), brillowenStanding(figures));
+  },
+
+  brillowen_shows: function (term, termsize, texts, sizes, count) {
+    var meanings = [];
+    for (var k = 0; k < count; k++) {
+      meanings.push(UTF8ToString(HEAPU32[(texts >> 2) + k], HEAPU32[(sizes >> 2) + k]));
+    }
+    brillowenPage.shows({term: UTF8ToString(term, termsize), meanings: meanings});
   },
 
   // Where the game stands, from the seven figures that

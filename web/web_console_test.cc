@@ -19,7 +19,8 @@
 // The page's side of the console, played by the test: what the drill
 // shows and complains about is kept, and so is, in told, what the page is
 // told beside it, in turn with the text shown (each "|text|" shown, then
-// "cue:name 1,2,..." or "awaits:name 1,2,..."); and each read takes the
+// "cue:name 1,2,..." or "awaits:name 1,2,...", and after a cue the
+// glossary texts it shows, "shows:term / meaning / ..."); and each read takes the
 // next characters of what the child has sent, as the page hands them over.
 namespace {
 std::string shown;
@@ -27,6 +28,7 @@ std::string told;
 std::string complained;
 std::string sent;
 std::size_t taken = 0;
+int passmark = -1;
 
 void tell(const char* how, const char* kind, std::size_t size, const int* figures) {
   told += std::string(how) + ":" + std::string(kind, size);
@@ -52,7 +54,18 @@ void brillowen_awaits(const char* kind, std::size_t size, const int* figures) {
   tell("awaits", kind, size, figures);
 }
 
+void brillowen_shows(const char* term, std::size_t termsize, const char* const* texts,
+                     const std::size_t* sizes, std::size_t count) {
+  told += "shows:" + std::string(term, termsize);
+  for (std::size_t k = 0; k < count; ++k) {
+    told += " / " + std::string(texts[k], sizes[k]);  // NOLINT: the page's view of the texts
+  }
+  told += "\n";
+}
+
 std::uint32_t brillowen_seed() { return 0; }
+
+void brillowen_passmark(int percent) { passmark = percent; }
 
 std::size_t brillowen_read(char* line, std::size_t room) {
   const std::size_t end = sent.find('\n', taken);
@@ -138,20 +151,43 @@ TEST(WebConsole, TellsThePageEachCueAndReadInTurnWithTheText) {
   const std::string second = "'allegro' = '40-60 very slow' (1/0)>> ";
   EXPECT_EQ(told,
             "cue:truefalse 1,7,20,0,1,2,4\n"
+            "shows:allegro / 120-168 fast\n"
             "|" +
                 first +
                 "|\n"
                 "awaits:truefalse 1,7,20,0,1,2,4\n"
                 "cue:right 1,7,20,1,1,2,4\n"
+                "shows:allegro / 120-168 fast\n"
                 "|CORRECT (1/1 : 100%)\n\n|\n"
                 "cue:truefalse 1,8,20,1,2,2,4\n"
+                "shows:allegro / 40-60 very slow\n"
                 "|" +
                 second +
                 "|\n"
                 "awaits:truefalse 1,8,20,1,2,2,4\n"
                 "cue:wrong 1,8,20,1,2,2,4\n"
+                "shows:allegro / 120-168 fast\n"
                 "|WRONG (1/2 : 50%) ---------------------- \n 'allegro' = '120-168 fast' (OK?) |\n"
                 "awaits:pause 1,8,20,1,2,2,4\n");
+}
+
+// A multiple-choice question tells the page each slot's meaning in slot
+// order, the right slot's like the others whether or not the drill
+// printed the blank after its number.
+TEST(WebConsole, TellsThePageEverySlotsMeaningInSlotOrder) {
+  twoquestions("0\n2\n", 0, 2);
+  const auto text = [](int entry) {
+    return std::string(dic.at(static_cast<std::size_t>(entry)).meaning);
+  };
+  const std::string slots = text(60) + " / " + text(61) + " / " + text(62);
+  const std::string term(dic.at(59).term);
+  EXPECT_NE(told.find("shows:" + term + " / " + text(59) + " / " + slots + "\n|'" + term),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("shows:" + term + " / " + text(60) + " / " + text(61) + " / " + text(59) +
+                      " / " + text(62) + "\n|'" + term),
+            std::string::npos)
+      << told;
 }
 
 // In the drill: a number beyond the range of long, which leaves errno set,
@@ -161,6 +197,12 @@ TEST(WebConsole, ANumberBeyondTheRangeOfLongIsAWrongAnswer) {
   // The answer, the pause after WRONG, the answer.
   EXPECT_EQ(twoquestions("99999999999999999999\n\n3\n", 3, 3), (Tally{2, 1})) << shown;
   EXPECT_NE(shown.find("CORRECT (1/2 : 50%)\n\n"), std::string::npos) << shown;
+}
+
+// The page is told the pass mark the drill decides blocks by.
+TEST(WebConsole, TellsThePageThePassMark) {
+  telltherules();
+  EXPECT_EQ(passmark, kPassPercent);
 }
 
 // What is written reaches the page at a flush, all of it once; complaints

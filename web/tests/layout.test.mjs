@@ -2,19 +2,22 @@
 // either way to a desktop zoomed to 300%: every key wholly on screen and
 // large enough to tap, keys of one kind never where another kind's stood,
 // nothing scrolling sideways, the news and the question in view at every
-// read, again after a turn or a resize, the Help button on screen, its
-// help (this build's) in view over the transcript when open and nowhere
-// when shut, the slots' meanings in one column whatever blank the drill
-// printed, and the strip of where the child stands, from what the drill
-// told the page.
+// read, again after a turn, a window made shorter and a reload; the term
+// and the four meanings of a multiple-choice question read on its keys
+// without scrolling, each key the meaning the drill printed in its slot
+// and named for it, the four alike whatever blank the drill printed; the
+// Help button on screen, its help (this build's) in view over the
+// transcript when open and nowhere when shut; the slots' meanings in one
+// column; and the strip of where the child stands and the page's words
+// at a block's report, as the transcript gives them.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  artifacts, browserAndServer, desktop, engine, goodinput, leftOut, native, pageHelp, phone, second, standings,
-  withPage,
+  artifacts, browserAndServer, desktop, engine, goodinput, leftOut, native, pageHelp, phone, phoneOr, second,
+  standings, withPage,
 } from './support.mjs';
 
 const started = browserAndServer();
@@ -45,17 +48,20 @@ function sizesFor(t) {
 const withpage = (check, device = desktop) => withPage(started.browser, check, { device, seconds: start });
 
 // A session that reaches every kind of news: a failed block, a block
-// passed at exactly 90%, the level-up, four wins and the line for dad.
-const everything = goodinput(start, 215, [0, 2, 4, 26, 30]);
+// passed at exactly 90%, the level-up, a failed Level 2 block, whose terms
+// to practise stand over the next question, four wins and the line for
+// dad; its 114 multiple-choice questions show the glossary's longest
+// meanings, and 209 characters of meanings in one question.
+const everything = goodinput(start, 245, [0, 2, 4, 26, 30, 88, 90, 92]);
 
 // In the page, at a read: the keys offered and their boxes; whether the
 // page scrolls sideways; and whether what was shown since the last read
 // is in view as it must be. Its anchors are the lines a child must see:
 // each piece of news (a block's report, the level-up, a win, the line for
 // dad), a wrong answer and the question. From the oldest anchor that
-// leaves room for everything after it (but no later than the newest
-// piece of news) to the end, everything is in view; where none does, the
-// newest piece of news, or else the newest anchor, stands at the top.
+// leaves room for everything after it to the end, everything is in view;
+// where none does, the newest anchor, nearest the read, stands at the
+// top.
 function lookAtTheRead() {
   const transcript = document.getElementById('transcript');
   const view = transcript.getBoundingClientRect();
@@ -64,13 +70,14 @@ function lookAtTheRead() {
   const since = lines.slice(lines.findLastIndex((line) => line.querySelector('.echo')) + 1);
   const news = /^(\*\*\*\*\* FINAL SCORE|Congratulations: |Go tell your dad!)/;
   const anchors = since.filter((line) => news.test(line.textContent) || /^(WRONG \(|')/.test(line.textContent));
-  const newest = anchors.findLastIndex((line) => news.test(line.textContent));
   const end = lines.at(-1).getBoundingClientRect().bottom;
   const box = (line) => line.getBoundingClientRect();
-  const fits = (line) => end - box(line).top <= room + 1;
+  // As the page judges it, from the same layout; a line shown may stand
+  // a pixel off, where the page's scroll is rounded.
+  const fits = (line) => end - box(line).top <= room;
   const shown = (line) => box(line).top >= view.top - 1 && box(line).bottom <= view.bottom + 1;
   const problems = [];
-  const from = anchors.findIndex((line, i) => fits(line) && (newest < 0 || i <= newest));
+  const from = anchors.findIndex(fits);
   if (from >= 0) {
     for (const line of since.slice(since.indexOf(anchors[from]))) {
       if (!shown(line)) {
@@ -78,7 +85,7 @@ function lookAtTheRead() {
       }
     }
   } else if (anchors.length > 0) {
-    const top = anchors[newest >= 0 ? newest : anchors.length - 1];
+    const top = anchors.at(-1);
     if (Math.abs(box(top).top - view.top) > 2 + parseFloat(getComputedStyle(transcript).paddingTop)) {
       problems.push(`not at the top: ${JSON.stringify(top.textContent)}`);
     }
@@ -87,6 +94,44 @@ function lookAtTheRead() {
     const { x, y, width, height } = key.getBoundingClientRect();
     return { line: key.getAttribute('data-line'), x, y, width, height };
   });
+  // At a multiple-choice question, what of the term and the four meanings
+  // on the keys cannot be read as it stands: not shown, out of the window,
+  // out of its key, cut off by an element that clips what overflows it,
+  // or its text cut short.
+  const unread = [];
+  const choice = document.querySelector('.keys > .choice:not([hidden])');
+  const parts = choice ? [document.getElementById('asked'), ...choice.querySelectorAll('button .meaning')] : [];
+  const inside = (a, b) => a.left >= b.left - 0.5 && a.top >= b.top - 0.5 && a.right <= b.right + 0.5 &&
+    a.bottom <= b.bottom + 0.5;
+  for (const part of parts) {
+    const at = part.getBoundingClientRect();
+    const key = part.closest('button');
+    const said = `${key ? `key ${key.getAttribute('data-line')}` : '#asked'} ${JSON.stringify(part.textContent)} at`
+      + ` ${JSON.stringify([at.left, at.top, at.right, at.bottom].map(Math.round))}`;
+    if (part.textContent === '' || !part.checkVisibility({ visibilityProperty: true, opacityProperty: true })) {
+      unread.push(`${said}: not shown`);
+    }
+    if (!inside(at, { left: 0, top: 0, right: innerWidth, bottom: innerHeight })) {
+      unread.push(`${said}: out of the window`);
+    }
+    if (key && !inside(at, key.getBoundingClientRect())) {
+      unread.push(`${said}: out of its key`);
+    }
+    for (let clip = part.parentElement; clip; clip = clip.parentElement) {
+      const style = getComputedStyle(clip);
+      if (style.overflowX !== 'visible' || style.overflowY !== 'visible') {
+        const { left, top } = clip.getBoundingClientRect();
+        const room = { left: left + clip.clientLeft, top: top + clip.clientTop };
+        if (!inside(at, { ...room, right: room.left + clip.clientWidth, bottom: room.top + clip.clientHeight })) {
+          unread.push(`${said}: cut off by ${clip.tagName.toLowerCase()}${clip.id ? `#${clip.id}` : ''}`);
+        }
+      }
+    }
+    if (part.scrollHeight > part.clientHeight + 1 || part.scrollWidth > part.clientWidth + 1) {
+      unread.push(`${said}: its text cut (${part.scrollWidth}x${part.scrollHeight} in ${part.clientWidth}x`
+        + `${part.clientHeight})`);
+    }
+  }
   return {
     kind: document.querySelector('.keys > div:not([hidden])')?.className,
     prompt: transcript.textContent.slice(-12),
@@ -94,18 +139,26 @@ function lookAtTheRead() {
     window: { width: innerWidth, height: innerHeight },
     scrollWidth: document.documentElement.scrollWidth,
     problems,
+    unread,
+    meanings: parts.slice(1).map((part) => part.textContent),
+    strip: [...document.querySelectorAll('#standing > li')].map((item) => parseFloat(getComputedStyle(item).fontSize)),
   };
 }
 
 const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
 test('at every size each key is wholly on screen and large enough, keys of one kind never stand where another'
-  + ' kind\'s stood, nothing scrolls sideways, and the news and the question are in view at every read',
-async (t) => {
+  + ' kind\'s stood, nothing scrolls sideways, the news and the question are in view at every read, the term and all'
+  + ' four meanings of every multiple-choice question can be read on the keys without scrolling, and on a phone the'
+  + ' strip is in letters of 16 pixels at least', async (t) => {
   for (const [name, device] of sizesFor(t)) {
     await withpage(async (opened) => {
       // The keys of each kind, as they stood.
       const stood = {};
+      // The most text of meanings a question put on the keys, and the
+      // longest meaning.
+      let most = 0;
+      let longest = 0;
       for (let n = 0; n <= everything.length; n++) {
         if (n > 0) {
           await opened.sendAll([everything[n - 1]]);
@@ -119,9 +172,23 @@ async (t) => {
             key.y + key.height <= read.window.height + 0.5, `${where}: key ${JSON.stringify(key)} off the screen`);
           assert.ok(key.width >= 48 && key.height >= 48, `${where}: key ${JSON.stringify(key)} too small`);
         }
+        assert.deepEqual(read.unread, [], `${where}: the question cannot be read on the keys`);
+        if (Math.min(read.window.width, read.window.height) >= 320) {
+          assert.ok(read.strip.length > 0 && read.strip.every((size) => size >= 16), `${where}: the strip's letters`
+            + ` are ${read.strip} pixels`);
+        }
+        if (read.kind === 'choice') {
+          longest = Math.max(longest, ...read.meanings.map((meaning) => meaning.length));
+          const text = read.meanings.join('').length;
+          if (text > most) {
+            most = text;
+            await opened.screenshot(path.join(artifacts, `${engine.name}_choice_${name}.png`));
+          }
+        }
         stood[read.kind] = read.keys;
       }
       assert.deepEqual(Object.keys(stood).sort(), ['choice', 'pause', 'truefalse'], name);
+      assert.ok(longest >= 72, `${name}: no meaning longer than ${longest} characters met`);
       assert.match((await opened.transcript()).output, /Go tell your dad!/, `${name}: the line for dad never came`);
       const [goOn] = stood.pause;
       for (const key of [...stood.truefalse, ...stood.choice]) {
@@ -218,8 +285,76 @@ test('at every size the Help button is wholly on screen and large enough, a tap 
   }
 });
 
-test('the four slots\' meanings start in one column at every multiple-choice question, whatever blank the drill'
-  + ' printed, and each wraps under its own first character; the text is the drill\'s', async (t) => {
+// In the page, at a multiple-choice question: the term's line and the
+// four slots' as printed, each slot's meaning as the child sees it (from
+// its opening quote, the first character after the slot's number and
+// any blank, to the end of the slot) with the left of each of its line
+// boxes; the term over the keys, and what labels their group; and each
+// key: the line it sends, its name, class, parts and nodes, number and
+// meaning as shown and whether they show, its box, and the look of it
+// and of its parts. Null at another read.
+function lookAtTheSlots() {
+  const lines = [...document.querySelectorAll('#transcript > div > div > div')];
+  if (!lines.at(-1).textContent.endsWith('(0,1,2,3)>> ')) {
+    return null;
+  }
+  const slots = lines.slice(-5, -1).map((slot) => {
+    const walker = document.createTreeWalker(slot, NodeFilter.SHOW_TEXT);
+    let quote = null;
+    while (quote === null && walker.nextNode()) {
+      const at = walker.currentNode.data.indexOf("'");
+      quote = at < 0 ? null : [walker.currentNode, at];
+    }
+    const range = document.createRange();
+    range.setStart(...quote);
+    range.setEnd(slot, slot.childNodes.length);
+    // The left of each line box: its leftmost fragment.
+    const lefts = new Map();
+    for (const rect of range.getClientRects()) {
+      const top = Math.round(rect.top);
+      lefts.set(top, Math.min(lefts.get(top) ?? Infinity, rect.left));
+    }
+    return { text: slot.textContent, lefts: [...lefts.values()] };
+  });
+  const look = (element) => {
+    const style = getComputedStyle(element);
+    return ['color', 'backgroundColor', 'borderTopStyle', 'borderTopColor', 'borderTopWidth', 'fontFamily', 'fontSize',
+      'fontWeight', 'fontStyle', 'textDecorationLine', 'opacity', 'paddingLeft', 'outlineStyle', 'boxShadow']
+      .map((property) => style[property]).join(' | ');
+  };
+  const group = document.querySelector('.keys > .choice');
+  const keys = [...group.querySelectorAll('button')].map((key) => {
+    const { left, top, width, height } = key.getBoundingClientRect();
+    return {
+      line: key.getAttribute('data-line'),
+      label: key.getAttribute('aria-label'),
+      className: key.className,
+      // What it shows: its elements and any text beside them but blanks.
+      parts: [...key.childNodes].filter((node) => node.nodeType === Node.ELEMENT_NODE || /\S/.test(node.data))
+        .map((node) => (node.nodeType === Node.ELEMENT_NODE ? `${node.tagName.toLowerCase()}.${node.className}`
+          : JSON.stringify(node.data))),
+      nodes: [...key.childNodes].map((node) => node.nodeName),
+      number: key.querySelector('.n')?.textContent,
+      meaning: key.querySelector('.meaning')?.textContent,
+      shown: [...key.children].every((part) => part.checkVisibility({ visibilityProperty: true,
+        opacityProperty: true })),
+      box: { left, top, width, height },
+      look: [key, ...key.children].map(look),
+    };
+  });
+  return {
+    term: lines.at(-6).textContent,
+    slots,
+    asked: document.getElementById('asked').textContent,
+    group: { shown: !group.hidden, labelledBy: group.getAttribute('aria-labelledby') },
+    keys,
+  };
+}
+
+test('at every multiple-choice question each of the four keys shows its slot\'s number and the meaning the drill'
+  + ' printed in that slot, named "k: meaning", the four alike, under the term; and the transcript\'s four meanings'
+  + ' start in one column, each wrapping under its own first character, whatever blank the drill printed; the text is'
+  + ' the drill\'s', async (t) => {
   const devices = engine.can.phone ? [['small', sizes.small], ['desktop', desktop]] : [['desktop', desktop]];
   if (!engine.can.phone) {
     leftOut(t, 'the small phone, where meanings wrap');
@@ -229,143 +364,250 @@ test('the four slots\' meanings start in one column at every multiple-choice que
   for (const [name, device] of devices) {
     let questions = 0;
     let wrapped = 0;
+    // The slots where the drill printed no blank after the number.
+    const unblanked = new Set();
     await withpage(async (opened) => {
       for (const line of lines) {
         await opened.sendAll([line]);
-        const slots = await opened.evaluate(() => {
-          const lines = [...document.querySelectorAll('#transcript > div > div > div')];
-          if (!lines.at(-1).textContent.endsWith('(0,1,2,3)>> ')) {
-            return null;
-          }
-          return lines.slice(-5, -1).map((slot) => {
-            // The meaning as the child sees it: from its opening quote, the
-            // first character after the slot's number and any blank, to the
-            // end of the slot.
-            const walker = document.createTreeWalker(slot, NodeFilter.SHOW_TEXT);
-            let quote = null;
-            while (quote === null && walker.nextNode()) {
-              const at = walker.currentNode.data.indexOf("'");
-              quote = at < 0 ? null : [walker.currentNode, at];
-            }
-            const range = document.createRange();
-            range.setStart(...quote);
-            range.setEnd(slot, slot.childNodes.length);
-            // The left of each line box: its leftmost fragment.
-            const lefts = new Map();
-            for (const rect of range.getClientRects()) {
-              const top = Math.round(rect.top);
-              lefts.set(top, Math.min(lefts.get(top) ?? Infinity, rect.left));
-            }
-            return { text: slot.textContent, lefts: [...lefts.values()] };
-          });
-        });
-        if (slots === null) {
+        const shown = await opened.evaluate(lookAtTheSlots);
+        if (shown === null) {
           continue;
         }
         questions += 1;
-        const first = slots[0].lefts[0];
-        for (const slot of slots) {
-          assert.match(slot.text, /^\t\[[0-3]\] ?'.*' =\n$/, `${name}: a slot's text`);
+        const where = `${name}, at ${JSON.stringify(shown.term)}`;
+        const [, term] = /^'(.*)' =\n$/.exec(shown.term) ?? [];
+        assert.deepEqual([shown.asked, shown.group], [term, { shown: true, labelledBy: 'asked' }],
+          `${where}: the term over the keys, and the keys' group`);
+        const first = shown.slots[0].lefts[0];
+        shown.slots.forEach((slot, k) => {
+          const printed = /^\t\[([0-3])\]( ?)'(.*)' =\n$/.exec(slot.text);
+          assert.ok(printed && printed[1] === `${k}`, `${where}: slot ${k} printed as ${JSON.stringify(slot.text)}`);
+          const [, , blank, meaning] = printed;
+          if (blank === '') {
+            unblanked.add(k);
+          }
           assert.ok(slot.lefts.every((left) => Math.abs(left - first) < 0.5),
-            `${name}: a meaning that starts or wraps elsewhere than the first slot's (${slot.lefts} against ${first})`
-            + ` in ${JSON.stringify(slots.map((s) => s.text))}`);
+            `${where}: a meaning that starts or wraps elsewhere than the first slot's (${slot.lefts} against ${first})`
+            + ` in ${JSON.stringify(shown.slots.map((s) => s.text))}`);
           wrapped += slot.lefts.length > 1 ? 1 : 0;
+          const key = shown.keys[k];
+          assert.deepEqual([key.line, key.number, key.meaning, key.label, key.parts, key.shown],
+            [`${k}`, `${k}`, meaning, `${k}: ${meaning}`, ['span.n', 'span.meaning'], true],
+            `${where}: key ${k} against the slot the drill printed, ${JSON.stringify(slot.text)}`);
+        });
+        // Alike: nothing tells the right slot's key from the others.
+        const [a, b, c, d] = shown.keys;
+        for (const key of shown.keys) {
+          assert.deepEqual([key.className, key.nodes, key.look], [a.className, a.nodes, a.look],
+            `${where}: key ${key.line} unlike key 0`);
+          assert.ok(Math.abs(key.box.width - a.box.width) < 0.5, `${where}: key ${key.line} ${key.box.width} wide,`
+            + ` key 0 ${a.box.width}`);
         }
+        for (const [left, right] of [[a, b], [c, d]]) {
+          assert.ok(Math.abs(left.box.top - right.box.top) < 0.5 && Math.abs(left.box.height - right.box.height) < 0.5
+            && left.box.left < right.box.left, `${where}: keys ${left.line} and ${right.line} are not a row:`
+            + ` ${JSON.stringify([left.box, right.box])}`);
+        }
+        assert.ok(a.box.top < c.box.top, `${where}: slots 2 and 3 stand above 0 and 1`);
       }
       const shown = await opened.transcript();
       assert.ok(`${shown.output}\n` === native(lines, start).output, `${name}: the page shows other bytes`);
     }, device);
     assert.ok(questions >= 40, `${name}: only ${questions} multiple-choice questions`);
+    assert.deepEqual([...unblanked].sort(), [0, 1, 2, 3], `${name}: the slots printed without a blank`);
     if (name === 'small') {
       assert.ok(wrapped > 0, 'no wrapped meaning on the small phone');
     }
   }
 });
 
-test('a turn of the phone at a question, and back, or a resized window, brings the question into view again',
-  async (t) => {
-    const [from, to] = engine.can.phone ? [sizes.phone, sizes.sideways] : [desktop, { ...desktop,
-      viewport: { width: 900, height: 500 } }];
-    if (!engine.can.phone) {
-      leftOut(t, 'a phone turned (a desktop window resized instead)');
-    }
-    await withpage(async (opened) => {
-      // Into Level 2, so that the transcript is long.
-      await opened.sendAll(goodinput(start, 24, [3]));
-      await opened.evaluate(() => {
-        window.brillowenResized = 0;
-        addEventListener('resize', () => {
-          window.brillowenResized += 1;
-        });
+test('the question at hand comes into view again after a turn of the phone and back, a window made shorter (as a'
+  + ' phone\'s keyboard opening makes it) or taller, and a reload with a block\'s report a few reads back, never the'
+  + ' old report at the top', async (t) => {
+  // A phone upright, its page made shorter (by a keyboard opening, a
+  // little and then all the way) and taller again, turned and back; else a
+  // desktop window made shorter and taller, then resized both ways.
+  const sized = (width, height) => ({ ...desktop, viewport: { width, height } });
+  const [first, ...sizesThen] = engine.can.phone
+    ? [sizes.phone, touch(360, 640), sizes.keyboard_up, sizes.phone, sizes.sideways, sizes.phone]
+    : [desktop, sized(1280, 600), desktop, sized(900, 500), desktop];
+  if (!engine.can.phone) {
+    leftOut(t, 'a phone turned (a desktop window resized instead)');
+  }
+  await withpage(async (opened) => {
+    // Whether the read at hand is in view as it must be, and the first
+    // line of its question too.
+    const inView = async (where) => {
+      const read = await opened.evaluate(lookAtTheRead);
+      assert.deepEqual(read.problems, [], where);
+      const seen = await opened.evaluate(() => {
+        const transcript = document.getElementById('transcript').getBoundingClientRect();
+        const question = [...document.querySelectorAll('#transcript > div > div > div')]
+          .findLast((line) => line.textContent.startsWith("'")).getBoundingClientRect();
+        return question.top >= transcript.top - 1 && question.bottom <= transcript.bottom + 1;
       });
-      for (const [n, size] of [to, from, to].entries()) {
-        await opened.resize(size.viewport);
-        // Once the page has its new size, laid out and painted.
-        await opened.waitFor((count) => window.brillowenResized > count, n);
-        await opened.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));
-        const read = await opened.evaluate(lookAtTheRead);
-        assert.deepEqual(read.problems, [], `at ${size.viewport.width}x${size.viewport.height}`);
-        const first = await opened.evaluate(() => {
-          const transcript = document.getElementById('transcript').getBoundingClientRect();
-          const question = [...document.querySelectorAll('#transcript > div > div > div')]
-            .findLast((line) => line.textContent.startsWith("'")).getBoundingClientRect();
-          return question.top >= transcript.top - 1 && question.bottom <= transcript.bottom + 1;
-        });
-        assert.ok(first, `the question's first line is out of view at ${size.viewport.width}x${size.viewport.height}`);
-      }
-    }, from);
-  });
+      assert.ok(seen, `${where}: the question's first line is out of view`);
+    };
+    const at = async () => standings((await opened.transcript()).output).at(-1);
+    // A true/false question late in a block, short enough to fit at every
+    // size, with the transcript long above it.
+    await opened.sendAll(everything.slice(0, 30));
+    assert.equal((await at()).kind, 'truefalse', 'not at a true/false question');
+    // The window's size at the latest resize event, once the page's own
+    // handler, which comes first, has had it.
+    await opened.evaluate(() => {
+      window.brillowenResized = null;
+      addEventListener('resize', () => {
+        window.brillowenResized = [innerWidth, innerHeight];
+      });
+    });
+    for (const size of sizesThen) {
+      const was = await opened.evaluate(() => [innerWidth, innerHeight]);
+      await opened.resize(size.viewport);
+      // Once the page has had the resize to the size it now has, laid out
+      // and painted.
+      await opened.waitFor((before) => {
+        const at = window.brillowenResized;
+        return at !== null && at[0] === innerWidth && at[1] === innerHeight &&
+          (at[0] !== before[0] || at[1] !== before[1]);
+      }, was);
+      await opened.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+        requestAnimationFrame(resolve))));
+      await inView(`at ${size.viewport.width}x${size.viewport.height}`);
+    }
+    // On past the block's report and the level-up to the fifth question
+    // of Level 2, and the page again: it plays the kept run anew.
+    await opened.sendAll(everything.slice(30, 49));
+    const due = await at();
+    assert.deepEqual([due.level, due.question, due.kind], [2, 5, 'choice'], 'not at the fifth question of Level 2');
+    await opened.reload();
+    await inView('after a reload');
+  }, first);
+});
 
-test('the strip shows where the child stands at every read, as the drill told it, and screen readers hear a'
-  + ' new level and each win, and nothing else', () =>
-  withpage(async (opened) => {
-    // With the restart key twice, so that the tally starts again in a block;
-    // on to the fifth win, after which no more wins are owed for dad.
-    const lines = goodinput(start, 215, [0, 2, 4, 26, 30], [10, 60]);
-    let heard = '';
+test('the strip adds up at every read, as the transcript tells it: the level, the question, the right answers out of'
+  + ' those given in the block, the wins and those owed before dad, or from the line for dad to the next game\'s first'
+  + ' question to go and fetch him, in letters of 16 pixels at least; the page\'s words after a failed block, a passed'
+  + ' one and the restart key, once, until the next question is answered; and screen readers hear a new level and'
+  + ' each win, and nothing else', (t) => {
+  const device = phoneOr(t);
+  return withpage(async (opened) => {
+    // A failed block, a block passed at 90%, the restart key in the next
+    // game's first block, which then fails with 13 right out of 15 (14 are
+    // needed), on to the fifth win, after which no more wins are owed for
+    // dad.
+    const lines = goodinput(start, 260, [0, 2, 4, 26, 30, 71, 73], [70]);
+    let intro = null;
+    // The tally, from the transcript, as it stood at the read before.
     let before = null;
+    // The page's words the test expects, and the reports met.
+    let words = null;
+    const met = new Set();
+    let fetching = false;
+    let fetched = 0;
+    let told = 0;
+    let heard = '';
     for (let n = 0; n <= lines.length; n++) {
       if (n > 0) {
         await opened.sendAll([lines[n - 1]]);
       }
       const { output } = await opened.transcript();
-      const due = standings(output).at(-1);
-      const strip = await opened.evaluate(() => ({
-        items: Object.fromEntries([...document.querySelectorAll('#standing > span')]
-          .map((span) => [span.className, span.textContent])),
-        text: document.getElementById('standing').textContent,
-        shown: document.getElementById('standing').getClientRects().length > 0,
-        news: document.getElementById('news').textContent,
-      }));
-      const left = 4 - due.wins;
-      const items = {
-        level: `Level ${due.level}`,
-        question: `question ${due.question} of 20`,
-        ...(due.asked > 0 ? { right: `${due.right} of ${due.asked} right` } : {}),
-        wins: due.wins === 1 ? '1 win' : `${due.wins} wins`,
-        ...(left >= 0 ? { dad: left === 0 ? 'go tell your dad!' : `${left} more win${left === 1 ? '' : 's'} for dad` }
-          : {}),
+      // What the drill said of itself: the questions of a block, the
+      // percentage that passes one, the wins before dad.
+      intro ??= {
+        questions: Number(/Each Level has (\d+) questions/.exec(output)[1]),
+        passmark: Number(/If (\d+)% correct/.exec(output)[1]),
+        dadwins: Number(/When your Wincount is (\d+)/.exec(output)[1]),
       };
-      const where = `read ${n} at ${JSON.stringify(output.slice(-40))}`;
-      assert.deepEqual(strip.items, items, where);
-      assert.equal(strip.text, Object.values(items).join(', '), where);
-      assert.ok(strip.shown, `${where}: the strip is hidden`);
-      // Heard where the level or the wins change, and only there.
-      const changed = before !== null && (before.level !== due.level || before.wins !== due.wins);
-      if (changed) {
-        assert.notEqual(strip.news, heard, `${where}: nothing said of the change`);
-        assert.ok(strip.news.includes(before.wins !== due.wins ? items.wins : items.level), `${where}: ${strip.news}`);
-      } else {
-        assert.equal(strip.news, heard, `${where}: said where nothing changed`);
+      const due = standings(output).at(-1);
+      const since = output.slice(told);
+      told = output.length;
+      // An answer to a question clears the words; a report the answer
+      // brought says its own.
+      if (before !== null && before.kind !== 'pause') {
+        words = null;
       }
-      heard = strip.news;
+      const report = /\*{5} FINAL SCORE: \((\d+)\/(\d+) : \d+%\)/.exec(since);
+      if (report) {
+        const [right, asked] = [Number(report[1]), Number(report[2])];
+        const needed = Math.ceil(asked * intro.passmark / 100);
+        const kind = /^[Rr]$/.test(lines[n - 1]) ? 'restart'
+          : /Congratulations: /.test(since.slice(report.index)) ? 'passed' : 'failed';
+        words = {
+          restart: 'You pressed R: the count of right answers starts again.',
+          passed: `${right} right out of ${asked}: Level ${before.level} is passed!`,
+          failed: `${right} right out of ${asked}; ${needed} ${needed === 1 ? 'is' : 'are'} needed.`
+            + ` Level ${before.level} again.`,
+        }[kind];
+        if (kind === 'failed' && !met.has(kind)) {
+          await opened.screenshot(path.join(artifacts, `${engine.name}_strip_failed_block_${device.viewport.width}x`
+            + `${device.viewport.height}.png`));
+        }
+        met.add(kind);
+      }
+      fetching = (fetching || since.includes('Go tell your dad!')) && due.kind === 'pause';
+      fetched += fetching ? 1 : 0;
+      const answered = due.asked - (due.kind === 'pause' ? 0 : 1);
+      const left = intro.dadwins - due.wins;
+      const items = [
+        ['level', `Level ${due.level}`],
+        ['question', `Question ${due.question} of ${intro.questions}`],
+        ...(answered > 0 ? [['right', `${due.right} right out of ${answered}`]] : []),
+        ['wins', due.wins === 0 ? 'No wins yet' : due.wins === 1 ? '1 win' : `${due.wins} wins`],
+        ...(fetching ? [['dad', 'Go and fetch your dad!']]
+          : left > 0 ? [['dad', `${left} more win${left === 1 ? '' : 's'}, then fetch your dad`]] : []),
+      ];
+      const shown = await opened.evaluate(() => {
+        const strip = document.getElementById('standing');
+        const word = document.getElementById('word');
+        return {
+          items: [...strip.children].map((item) => [item.tagName === 'LI' ? item.className : item.tagName,
+            item.textContent]),
+          sizes: [...strip.children].map((item) => parseFloat(getComputedStyle(item).fontSize)),
+          strip: !strip.hidden && strip.getClientRects().length > 0,
+          news: document.getElementById('news').textContent,
+          word: { said: [...word.querySelectorAll(':scope > p:not(.heading)')].map((p) => p.textContent),
+            text: word.textContent, shown: !word.hidden && word.getClientRects().length > 0 },
+          window: [innerWidth, innerHeight],
+        };
+      });
+      const where = `read ${n} at ${JSON.stringify(output.slice(-60))}`;
+      assert.deepEqual(shown.items, items, `${where}: the strip`);
+      assert.ok(shown.strip, `${where}: the strip is hidden`);
+      if (Math.min(...shown.window) >= 320) {
+        assert.ok(shown.sizes.every((size) => size >= 16), `${where}: the strip in letters of ${shown.sizes} pixels`);
+      }
+      if (words === null) {
+        assert.deepEqual(shown.word, { said: [], text: '', shown: false }, `${where}: words where none are due`);
+      } else {
+        assert.deepEqual([shown.word.said, shown.word.text.split(words).length - 1, shown.word.shown],
+          [[words], 1, true], `${where}: the page's words, once, shown`);
+      }
+      // Heard where the level or the wins change, and only there.
+      const said = Object.fromEntries(items);
+      if (before !== null && (before.level !== due.level || before.wins !== due.wins)) {
+        assert.notEqual(shown.news, heard, `${where}: nothing said of the change`);
+        assert.ok(shown.news.includes(before.wins !== due.wins ? said.wins : said.level), `${where}: ${shown.news}`);
+      } else {
+        assert.equal(shown.news, heard, `${where}: said where nothing changed`);
+      }
+      heard = shown.news;
       before = due;
     }
+    assert.deepEqual([...met].sort(), ['failed', 'passed', 'restart'], 'the reports met');
+    assert.ok(fetched > 0, 'the line for dad never came');
     assert.ok(before.wins >= 5, 'the session never reached the fifth win');
     const live = await opened.evaluate(() => {
-      const news = document.getElementById('news');
-      return [news.getAttribute('role'), news.closest('[aria-live]:not(#news)') === null,
-        document.getElementById('standing').closest('[aria-live]') === null];
+      const regions = '[aria-live], [role="status"], [role="log"], [role="alert"]';
+      const outer = (element) => element.parentElement.closest(regions)?.id ?? null;
+      const [news, word, strip] = ['news', 'word', 'standing'].map((id) => document.getElementById(id));
+      return {
+        news: [news.getAttribute('role'), outer(news)],
+        word: [word.getAttribute('role'), word.getAttribute('aria-live'), outer(word)],
+        strip: [strip.closest(regions)?.id ?? null, strip.querySelector(regions) !== null],
+      };
     });
-    assert.deepEqual(live, ['status', true, true], 'only the news is a live region, and the strip is none');
-  }));
+    assert.deepEqual(live, { news: ['status', null], word: ['status', 'polite', null], strip: [null, false] },
+      'only the news and the page\'s words are live regions, each of its own, and the strip is none');
+  }, device);
+});

@@ -290,15 +290,17 @@ test('Send sends the field as it stands, but an empty field only at a pause: a t
   }, { device: phoneOr(t) }));
 
 // In the page: what a phone's keyboard and a screen reader take from each
-// control and message: its role, live setting, label, name (its text
-// without what is hidden from screen readers) and the attributes they
-// read.
+// control and message: its role, live setting, label, name (its
+// aria-label, else its text without what is hidden from screen readers)
+// and the attributes they read; the name of the multiple-choice keys'
+// group is the text of the element that labels it.
 function inventory() {
   const named = (element) => {
     const copy = element.cloneNode(true);
     copy.querySelectorAll('[aria-hidden="true"]').forEach((hidden) => hidden.remove());
-    return copy.textContent.trim();
+    return element.getAttribute('aria-label') ?? copy.textContent.trim();
   };
+  const choice = document.querySelector('.keys > .choice');
   const attributes = (element, names) => Object.fromEntries(names.map((name) => [name, element.getAttribute(name)]));
   const field = document.getElementById('answer');
   return {
@@ -310,10 +312,13 @@ function inventory() {
       offered: [...document.querySelectorAll('.keys > div:not([hidden]) button')].map((key) => ({
         ...attributes(key, ['type', 'aria-disabled']), name: named(key) })),
       hidden: [...document.querySelectorAll('.keys > div[hidden]')].length },
+    choice: { ...attributes(choice, ['role', 'aria-labelledby']),
+      name: document.getElementById(choice.getAttribute('aria-labelledby'))?.textContent ?? null },
     transcript: attributes(document.getElementById('transcript'), ['role', 'aria-live', 'aria-label', 'tabindex',
       'aria-busy']),
     status: attributes(document.getElementById('status'), ['role']),
     news: attributes(document.getElementById('news'), ['role', 'aria-live']),
+    word: attributes(document.getElementById('word'), ['role', 'aria-live']),
     strip: attributes(document.getElementById('standing'), ['role', 'aria-live']),
     late: attributes(document.querySelector('.late'), ['role']),
   };
@@ -322,21 +327,29 @@ function inventory() {
 test('every control and message carries what a phone\'s keyboard and a screen reader rely on, at each kind of'
   + ' read, its keys off as it comes and then on', (t) =>
   withpage(async (opened) => {
-    // A right answer, a wrong one (its pause), then on to Level 2.
+    // A right answer, a wrong one (its pause), then on to Level 2, where
+    // each slot's key is named by its number and meaning, and their group
+    // by the term, as the transcript prints them.
     const good = goodinput(start, 22, [1]);
-    const reads = [['truefalse', good.slice(0, 1), ['1 true', '0 false']], ['pause', good.slice(1, 2), ['go on']],
-      ['choice', good.slice(2, 21), ['0', '1', '2', '3']]];
+    const slots = async () => {
+      const { output } = await opened.transcript();
+      return { term: [...output.matchAll(/^'(.*)' =$/gm)].at(-1)[1],
+        names: [...output.matchAll(/^\t\[(\d)\] ?'(.*)' =$/gm)].slice(-4).map(([, k, meaning]) => `${k}: ${meaning}`) };
+    };
+    const reads = [['truefalse', good.slice(0, 1), async () => ({ term: '', names: ['1 true', '0 false'] })],
+      ['pause', good.slice(1, 2), async () => ({ term: '', names: ['go on'] })], ['choice', good.slice(2, 21), slots]];
     const still = {
       field: { type: 'text', autocomplete: 'off', autocapitalize: 'none', autocorrect: 'off', spellcheck: 'false',
         inputmode: 'text', enterkeyhint: 'send', label: 'Your answer (Enter sends it)', disabled: false },
       transcript: { role: 'log', 'aria-live': 'polite', 'aria-label': 'Drill', tabindex: '0', 'aria-busy': 'false' },
       status: { role: 'status' },
       news: { role: 'status', 'aria-live': 'polite' },
+      word: { role: 'status', 'aria-live': 'polite' },
       strip: { role: null, 'aria-live': null },
       late: { role: 'status' },
     };
     await opened.inject(`window.brillowenInventory = ${inventory};`);
-    for (const [kind, lines, names] of reads) {
+    for (const [kind, lines, shown] of reads) {
       // Taken as the lines are sent, when the read has only just come.
       const off = await opened.sends(opened.evaluate((all) => {
         const form = document.getElementById('answer-form');
@@ -349,6 +362,7 @@ test('every control and message carries what a phone\'s keyboard and a screen re
       }, lines), lines.length);
       await opened.keysOn();
       const on = await opened.evaluate(() => window.brillowenInventory());
+      const { term, names } = await shown();
       for (const [state, found] of [['off', off], ['on', on]]) {
         const disabled = state === 'on' ? 'false' : 'true';
         assert.deepEqual(found, {
@@ -356,6 +370,7 @@ test('every control and message carries what a phone\'s keyboard and a screen re
           send: { type: 'button', 'aria-disabled': disabled, name: 'Send' },
           keys: { role: 'group', 'aria-label': 'Answer keys', hidden: 2,
             offered: names.map((name) => ({ type: 'button', 'aria-disabled': disabled, name })) },
+          choice: { role: 'group', 'aria-labelledby': 'asked', name: term },
         }, `${kind}, its keys ${state}`);
       }
     }
@@ -494,7 +509,9 @@ test('a page that cannot start says why, in words, with its controls off', async
       needs: 'init' },
     { name: 'script_fails', says: /stopped with an error/, needs: 'init',
       options: { init: () => {
-        WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused'));
+        WebAssembly.Module = function () {
+          throw new WebAssembly.CompileError('refused');
+        };
       } } },
   ];
   const devices = engine.can.phone ? [[phone, 'phone'], [desktop, 'desktop']] : [[desktop, 'desktop']];
@@ -614,12 +631,24 @@ test('each kind of feedback is marked in colour and one more cue, outside the te
       };
       const lines = [...document.querySelectorAll('#transcript > div > div > div')];
       const plain = style(lines.find((line) => !line.className));
-      const generated = lines.filter((line) => ['::before', '::after'].some((at) =>
-        getComputedStyle(line, at).content !== 'none')).length;
+      // Text that the style makes anywhere in the transcript, but the words
+      // a screen reader hears of a line, before it and out of sight, which
+      // an engine gives as the attribute they come from or as the words.
+      const generated = [...document.querySelectorAll('#transcript *')].flatMap((element) =>
+        ['::before', '::after'].filter((at) => {
+          const made = getComputedStyle(element, at);
+          if (['none', 'normal'].includes(made.content)) {
+            return false;
+          }
+          const words = element.getAttribute('data-heard');
+          return !(at === '::before' && words !== null &&
+            ['attr(data-heard)', JSON.stringify(words)].includes(made.content) && made.position === 'absolute' &&
+            parseFloat(made.width) <= 1 && parseFloat(made.height) <= 1 && made.overflow === 'hidden');
+        }).map((at) => `${element.outerHTML.slice(0, 120)} ${at} ${getComputedStyle(element, at).content}`));
       return { plain, generated, kinds: Object.fromEntries(names.map((name) =>
         [name, style(document.querySelector(`#transcript div.${name.replace(' ', '.')}`))])) };
     }, Object.keys(kinds));
-    assert.equal(looks.generated, 0, 'text made by the style');
+    assert.deepEqual(looks.generated, [], 'text made by the style');
     const seen = new Set();
     for (const [kind, look] of Object.entries(looks.kinds)) {
       assert.notEqual(look.color, looks.plain.color, `${kind}: its colour`);
@@ -815,37 +844,29 @@ test('the page tells search engines and home screens what it is: a title, a desc
       new URL(address, head.folder).href), [head.folder, head.folder, head.folder]);
   }, { url: started.server.url }));
 
-test('the drill\'s WebAssembly is compiled and started asynchronously, never by the synchronous calls that'
-  + ' hold the page up', async (t) => {
+test('the drill starts within the page\'s own script, so that its first prompt is in the page before the'
+  + ' browser draws it', async (t) => {
   if (!engine.can.init) {
-    leftOut(t, 'the calls the page makes (no script can run before the page\'s own)');
+    leftOut(t, 'what the page holds as its script ends (no script can run before the page\'s own)');
     return;
   }
-  // Each of WebAssembly's ways to compile and start a module, counted, then
-  // done as it would be.
+  // What the transcript holds once the parser has gone past the page's
+  // script to the element after it.
   const init = () => {
-    window.brillowenCalls = { Module: 0, Instance: 0, compile: 0, instantiate: 0 };
-    for (const name of Object.keys(window.brillowenCalls)) {
-      const own = WebAssembly[name];
-      const counted = name[0] === name[0].toUpperCase()
-        ? function (...args) {
-          window.brillowenCalls[name] += 1;
-          return new own(...args);
-        }
-        : (...args) => {
-          window.brillowenCalls[name] += 1;
-          return own(...args);
-        };
-      counted.prototype = own.prototype;
-      WebAssembly[name] = counted;
-    }
+    new MutationObserver((changes, observer) => {
+      if (changes.some((change) => [...change.addedNodes].some((node) => node.classList?.contains('late')))) {
+        observer.disconnect();
+        const transcript = document.getElementById('transcript');
+        window.brillowenAfterScript = { busy: transcript.getAttribute('aria-busy'), text: transcript.textContent };
+      }
+    }).observe(document, { childList: true, subtree: true });
   };
   const opened = await Page.open(started.browser, fileUrl, start, desktop, { init });
   try {
+    const first = await opened.evaluate(() => document.getElementById('transcript').textContent);
+    assert.deepEqual(await opened.evaluate(() => window.brillowenAfterScript), { busy: 'false', text: first });
     await opened.type('T');
     assert.equal(`${(await opened.transcript()).output}\n`, native(['T'], start).output);
-    assert.deepEqual(await opened.evaluate(() => window.brillowenCalls),
-      { Module: 0, Instance: 0, compile: 0, instantiate: 1 });
   } finally {
     await opened.close();
   }

@@ -54,11 +54,8 @@ async function play(t, name, { url, seconds, device = desktop, lines, send, offl
     assert.ok(shown.text === echoed(shown.output, lines),
       `${name}: an echo that does not stand straight after the prompt it answers`);
     assert.equal(shown.textContent, shown.text, `${name}: the transcript holds more than text`);
-    const marked = ['right', 'wrong', 'pairing', 'score passed', 'score failed', 'score restart', 'levelup', 'win', 'dad',
-      'question', 'slot'];
-    assert.deepEqual(shown.elements.filter((e) => !['DIV', 'DIV.past', 'SPAN.echo', 'SPAN.tag',
-      'SPAN.meaning', ...marked.map((m) => `DIV.${m}`)].includes(e)), [],
-    `${name}: elements other than lines, marked or not, their blocks and sections, and echoes`);
+    assert.deepEqual(await page.evaluate(misfits, marks), [],
+      `${name}: elements other than lines, marked or not, their blocks and sections, and echoes`);
     // The page itself, and when served the service worker's own files.
     const extras = ['sw.js', 'manifest.webmanifest', 'icon.png', 'icon-maskable.png', 'apple-touch-icon.png'];
     if (served) {
@@ -89,6 +86,64 @@ async function play(t, name, { url, seconds, device = desktop, lines, send, offl
   } finally {
     await page.close();
   }
+}
+
+// The marks a line of the transcript may have: none, or one of these.
+const marks = ['', 'right', 'wrong', 'pairing', 'score passed', 'score failed', 'score restart', 'levelup', 'win',
+  'dad', 'question', 'slot'];
+
+// In the page: every element of the transcript that is out of its place,
+// described, where its places are: a section (a div, past or not) of
+// blocks (divs) of lines (divs, marked or not, perhaps with the words a
+// screen reader hears of them in data-heard); in a line, echoes (span.echo,
+// text alone), and in a line heard in words, first, its printed text in a
+// span hidden from screen readers, where a slot's number and meaning stand
+// in span.tag and span.meaning, text alone; a line heard in words has no
+// printed text outside that span, so that it is not heard twice.
+function misfits(lineMarks) {
+  const found = [];
+  const has = (element, names) => [...element.attributes].every((a) => names.includes(a.name));
+  const text = (element) => [...element.childNodes].every((node) => node.nodeType === Node.TEXT_NODE);
+  const tell = (what, element) => found.push(`${what}: ${element.outerHTML.slice(0, 160)}`);
+  const isSpan = (element, className) => element.tagName === 'SPAN' && element.className === className &&
+    has(element, ['class']) && text(element);
+  for (const section of document.getElementById('transcript').children) {
+    if (section.tagName !== 'DIV' || !['', 'past'].includes(section.className) || !has(section, ['class'])) {
+      tell('a section', section);
+    }
+    for (const block of section.children) {
+      if (block.tagName !== 'DIV' || !has(block, [])) {
+        tell('a block', block);
+      }
+      for (const line of block.children) {
+        const heard = line.hasAttribute('data-heard');
+        if (line.tagName !== 'DIV' || !lineMarks.includes(line.className) || !has(line, ['class', 'data-heard'])) {
+          tell('a line', line);
+        }
+        [...line.childNodes].forEach((node, n) => {
+          if (node.nodeType === Node.TEXT_NODE) {
+            if (heard) {
+              tell('printed text heard beside the words', line);
+            }
+          } else if (heard && n === 0 && node.tagName === 'SPAN' && has(node, ['aria-hidden']) &&
+            node.getAttribute('aria-hidden') === 'true') {
+            const [tag, meaning, ...more] = node.children;
+            const slot = line.className === 'slot' && more.length === 0 && node.childNodes.length === 2 &&
+              tag && isSpan(tag, 'tag') && meaning && isSpan(meaning, 'meaning');
+            if (!slot && (line.className === 'slot' || !text(node))) {
+              tell('the printed text of a line heard in words', node);
+            }
+          } else if (!isSpan(node, 'echo')) {
+            tell('in a line', node);
+          }
+        });
+        if (heard && line.firstChild?.getAttribute?.('aria-hidden') !== 'true') {
+          tell('a line heard in words with its printed text heard too', line);
+        }
+      }
+    }
+  }
+  return found;
 }
 
 const typed = (page, line) => page.type(line);

@@ -125,6 +125,22 @@ export function certified(name, folder) {
   };
 }
 
+// The file of dir that a request to a host of the page's folder asks for:
+// { name, file, type }, the type by its extension; or null, where it names
+// none, which the host answers 404.
+export function fileAsked(dir, request) {
+  const types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  };
+  const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+  const file = path.join(dir, name);
+  if (name.includes('/') || !fs.existsSync(file)) {
+    return null;
+  }
+  return { name, file, type: types[path.extname(name)] ?? 'text/plain' };
+}
+
 // Serves the files of dir (the page's folder unless told) on 127.0.0.1, as
 // a static host set up as doc/web.md asks would: each file with the type
 // of its extension, and those that name the others (the page, its worker
@@ -135,22 +151,18 @@ export function certified(name, folder) {
 // promise, the page is sent up to its script, and the rest once that
 // promise is settled, as over a slow connection.
 export async function serve(dir = pageDir, { host } = {}) {
-  const types = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-    '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  };
   const unkept = ['index.html', 'sw.js', 'manifest.webmanifest'];
   const served = { seen: [] };
   const answer = async (request, response) => {
     served.seen.push(request.url);
-    const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
-    const file = path.join(dir, name);
-    if (name.includes('/') || !fs.existsSync(file)) {
+    const asked = fileAsked(dir, request);
+    if (asked === null) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'text/plain',
+    const { name, file } = asked;
+    response.writeHead(200, { 'Content-Type': asked.type,
       ...(unkept.includes(name) ? { 'Cache-Control': 'no-cache' } : {}) });
     const content = fs.readFileSync(file);
     const hold = served.hold;
