@@ -180,8 +180,8 @@ function frames(rec, from, to) {
 // When each read's keys were due to come on, by the rule: once the read
 // was painted and kGuard after the last tap that counted before it came,
 // or, before any had, after the page became ready (as its first read
-// came: after the last frame before it, where the record began with the
-// page; else before the record began). Where a time is known only within
+// came: after the record began with the page and after the last frame
+// before that read, if any; else before the record began). Where a time is known only within
 // bounds, low is the earliest the keys may have been due and high the
 // latest. The page's own second frame after the read is never later than
 // the one kept of it, but may be the first frame after the read came:
@@ -191,7 +191,7 @@ function frames(rec, from, to) {
 function dues(rec) {
   const first = rec.reads[0];
   const fromStart = first !== undefined && !first.late;
-  const readyLow = fromStart ? Math.max(...rec.frames.filter((time) => time < first.shown)) : -Infinity;
+  const readyLow = fromStart ? Math.max(rec.installed, ...rec.frames.filter((time) => time < first.shown)) : -Infinity;
   const readyHigh = fromStart ? first.shown : rec.installed;
   const counted = rec.taps.filter((tap) => tap.answered).map((tap) => tap.at);
   return rec.reads.map((read) => {
