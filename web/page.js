@@ -183,8 +183,6 @@ var brillowenPage = (function () {
   var cue = null;
   // The element that the drill's text of the open line goes into.
   var into = null;
-  // The texts of the latest multiple-choice question, as told.
-  var question = null;
   // The lines to keep in view at the read at hand: the first line of each
   // question, verdict, report, level-up, win and dad line shown since the
   // last read, oldest first.
@@ -696,19 +694,19 @@ var brillowenPage = (function () {
     // Told the glossary texts the text cued last shows.
     shows: function (shown) {
       cue.shown = shown;
-      if (cue.kind === 'choice') {
-        question = shown;
-      } else if (cue.kind === 'wrong') {
+      if (cue.kind === 'wrong') {
         missed(shown);
       }
     },
     // Told what the next read waits for, and where the game stands.
     awaits: function (kind, where) {
+      // A question's read follows its own cue, with the texts it shows.
+      var shown = kind !== 'pause' && cue !== null ? cue.shown : null;
       cue = null;
       if (kind !== 'pause') {
         fetching = false;
       }
-      waiting = {kind: kind, where: where, shown: kind === 'choice' ? question : null};
+      waiting = {kind: kind, where: where, shown: shown};
     },
     // Shows bytes the drill printed.
     show: function (bytes) {

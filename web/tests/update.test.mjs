@@ -142,71 +142,72 @@ const keptPage = (opened, url, expected) => opened.evaluate(async ([address, tit
   }
 }, [url, expected]);
 
-test('a page changed on the host, with no caching header and its old modification time, opens at the kept copy\'s'
-  + ' address on the next visit online, and is kept in the old one\'s place', async (t) => {
+// The family's visits to a host of hosting()'s, as family() makes them,
+// checked by check(host, opened, reopen); then no error may have been
+// seen. The page and the host go once it ends.
+async function visiting(t, check) {
   const host = await hosting();
   t.after(host.stop);
   const { opened, reopen } = await family(host.url);
   try {
-    assert.deepEqual(await keptPage(opened, host.url, title), [200, title], 'the page kept before the change');
-    const old = host.read('index.html');
-    assert.equal(old.split(`<title>${title}</title>`).length, 2, 'the page\'s title');
-    const modified = (await fetch(host.url)).headers.get('last-modified');
-    const changed = `${title}, as changed on the host`;
-    host.change('index.html', old.replace(`<title>${title}</title>`, `<title>${changed}</title>`));
-    // As with every new build, the worker is new too: its store has a new
-    // name, and it fills it as it installs. It is dated now, so that the
-    // browser's check of it finds it changed, while the browser's cache
-    // still holds the old page, which the host's lack of caching headers
-    // lets it take for fresh.
-    const worker = host.read('sw.js');
-    const store = /'(brillowen-[0-9a-f]+)'/.exec(worker)[1];
-    host.change('sw.js', worker.replace(store, `${store}-changed`), { dated: false });
-    // The host answers the browser's revalidation of the page it had with
-    // 304, Not Modified, though the page changed.
-    const asked = await fetch(host.url, { headers: { 'If-Modified-Since': modified } });
-    assert.equal(asked.status, 304, 'the host\'s answer to a revalidation of the changed page');
-    assert.equal(await reopen('online, the page changed on the host'), changed);
-    // The new worker, once the browser has fetched and installed it,
-    // takes over with its store alone, filled with the page as it now
-    // stands.
-    const stores = await opened.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      await registration.update();
-      const worker = registration.installing ?? registration.waiting;
-      if (worker) {
-        await new Promise((resolve) => {
-          const settled = () => (worker.state === 'activated' || worker.state === 'redundant') && resolve();
-          worker.addEventListener('statechange', settled);
-          settled();
-        });
-      }
-      return caches.keys();
-    });
-    assert.deepEqual(stores, [`${store}-changed`], 'the stores once the new worker has taken over');
-    assert.deepEqual(await keptPage(opened, host.url, changed), [200, changed], 'the page kept after the visit');
-    host.answer('gone');
-    assert.equal(await reopen('offline after the visit'), changed);
+    await check(host, opened, reopen);
     assert.deepEqual(await opened.allErrors(), []);
   } finally {
     await opened.close();
   }
-});
+}
+
+test('a page changed on the host, with no caching header and its old modification time, opens at the kept copy\'s'
+  + ' address on the next visit online, and is kept in the old one\'s place',
+(t) => visiting(t, async (host, opened, reopen) => {
+  assert.deepEqual(await keptPage(opened, host.url, title), [200, title], 'the page kept before the change');
+  const old = host.read('index.html');
+  assert.equal(old.split(`<title>${title}</title>`).length, 2, 'the page\'s title');
+  const modified = (await fetch(host.url)).headers.get('last-modified');
+  const changed = `${title}, as changed on the host`;
+  host.change('index.html', old.replace(`<title>${title}</title>`, `<title>${changed}</title>`));
+  // As with every new build, the worker is new too: its store has a new
+  // name, and it fills it as it installs. It is dated now, so that the
+  // browser's check of it finds it changed, while the browser's cache
+  // still holds the old page, which the host's lack of caching headers
+  // lets it take for fresh.
+  const worker = host.read('sw.js');
+  const store = /'(brillowen-[0-9a-f]+)'/.exec(worker)[1];
+  host.change('sw.js', worker.replace(store, `${store}-changed`), { dated: false });
+  // The host answers the browser's revalidation of the page it had with
+  // 304, Not Modified, though the page changed.
+  const asked = await fetch(host.url, { headers: { 'If-Modified-Since': modified } });
+  assert.equal(asked.status, 304, 'the host\'s answer to a revalidation of the changed page');
+  assert.equal(await reopen('online, the page changed on the host'), changed);
+  // The new worker, once the browser has fetched and installed it,
+  // takes over with its store alone, filled with the page as it now
+  // stands.
+  const stores = await opened.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const worker = registration.installing ?? registration.waiting;
+    if (worker) {
+      await new Promise((resolve) => {
+        const settled = () => (worker.state === 'activated' || worker.state === 'redundant') && resolve();
+        worker.addEventListener('statechange', settled);
+        settled();
+      });
+    }
+    return caches.keys();
+  });
+  assert.deepEqual(stores, [`${store}-changed`], 'the stores once the new worker has taken over');
+  assert.deepEqual(await keptPage(opened, host.url, changed), [200, changed], 'the page kept after the visit');
+  host.answer('gone');
+  assert.equal(await reopen('offline after the visit'), changed);
+}));
 
 test('while the host answers 503, the page opens as the worker kept it, and the error is never kept in its place,'
-  + ' so that offline afterwards it still opens', async (t) => {
-  const host = await hosting();
-  t.after(host.stop);
-  const { opened, reopen } = await family(host.url);
-  try {
-    host.answer('outage');
-    assert.equal((await fetch(host.url)).status, 503, 'the host\'s answer during the outage');
-    assert.equal(await reopen('the host answering 503'), title);
-    assert.deepEqual(await keptPage(opened, host.url, title), [200, title], 'the page kept during the outage');
-    host.answer('gone');
-    assert.equal(await reopen('offline after the outage'), title);
-    assert.deepEqual(await opened.allErrors(), []);
-  } finally {
-    await opened.close();
-  }
-});
+  + ' so that offline afterwards it still opens',
+(t) => visiting(t, async (host, opened, reopen) => {
+  host.answer('outage');
+  assert.equal((await fetch(host.url)).status, 503, 'the host\'s answer during the outage');
+  assert.equal(await reopen('the host answering 503'), title);
+  assert.deepEqual(await keptPage(opened, host.url, title), [200, title], 'the page kept during the outage');
+  host.answer('gone');
+  assert.equal(await reopen('offline after the outage'), title);
+}));
