@@ -128,6 +128,7 @@ var brillowenPage = (function () {
     if (sound && run.version === kVersion) {
       kept = run;
       replay = run.lines.slice();
+      replayed = replay.length > 0 ? {blocks: [], closed: []} : null;
       return;
     }
     dropkept();
@@ -175,6 +176,9 @@ var brillowenPage = (function () {
   var kSectionBlocks = 16;
   var section = null;
   var block = null;
+  // While a kept run is played again, the blocks made so far and the
+  // sections closed; null once the run is back.
+  var replayed = null;
   // The transcript's last line while it has no line break yet.
   var open = null;
   // What the text shown now is, as the drill cued it, with where the game
@@ -188,28 +192,81 @@ var brillowenPage = (function () {
   // last read, oldest first.
   var anchors = [];
 
+  // Makes a full section past, and so skipped while out of view, two
+  // frames on. Skipped, it takes the height the browser remembers of it,
+  // that of the last frame that laid it out: made past at once, that
+  // would be a frame before its last lines, and the lines below would
+  // move down once it was laid out again, the newest out of view; the
+  // next frame lays it out whole first.
+  function makepast(full) {
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        full.className = 'past';
+      });
+    });
+  }
+
+  // At the read a kept run comes back to, holds back every line of it
+  // but the newest kShownLines (more than a phone, a tablet or a desktop
+  // window shows): the browser lays out and paints only those at first,
+  // so that a long run comes back as soon as a short one. Once the read
+  // has been painted, shows the lines held back, brings the read into view
+  // again among them and lets the closed sections become past. Lines held
+  // back never change again, and are not news when they show: screen
+  // readers are told not to read them out.
+  var kShownLines = 64;
+  function replayedall() {
+    var run = replayed;
+    replayed = null;
+    var held = [];
+    var left = kShownLines;
+    for (var b = run.blocks.length - 1; b >= 0; b--) {
+      var lines = run.blocks[b].childElementCount;
+      if (left <= 0) {
+        held.push(run.blocks[b]);
+      } else {
+        for (var line = run.blocks[b].firstElementChild; lines > left; lines--, line = line.nextElementSibling) {
+          held.push(line);
+        }
+        left -= lines;
+      }
+    }
+    held.forEach(function (element) {
+      element.setAttribute('aria-live', 'off');
+      element.classList.add('later');
+    });
+    requestAnimationFrame(function () {
+      // The frame that paints the read has begun; the rest waits until it
+      // has been painted and the browser is idle, or for the next frame
+      // where the browser does not say when it is idle.
+      (window.requestIdleCallback || requestAnimationFrame)(function () {
+        held.forEach(function (element) {
+          element.classList.remove('later');
+        });
+        run.closed.forEach(makepast);
+        if (reading !== null) {
+          reveal();
+        }
+      });
+    });
+  }
+
   function newline() {
     if (block === null || block.childElementCount === kBlockLines) {
       if (section === null || section.childElementCount === kSectionBlocks) {
-        if (section !== null) {
-          // Made past, and so skipped while out of view, two frames on.
-          // Skipped, it takes the height the browser remembers of it, that
-          // of the last frame that laid it out: made past at once, that
-          // would be a frame before its last lines, and the lines below
-          // would move down once it was laid out again, the newest out of
-          // view; the next frame lays it out whole first.
-          var full = section;
-          requestAnimationFrame(function () {
-            requestAnimationFrame(function () {
-              full.className = 'past';
-            });
-          });
+        if (section !== null && replayed !== null) {
+          replayed.closed.push(section);
+        } else if (section !== null) {
+          makepast(section);
         }
         section = document.createElement('div');
         transcript.appendChild(section);
       }
       block = document.createElement('div');
       section.appendChild(block);
+      if (replayed !== null) {
+        replayed.blocks.push(block);
+      }
     }
     open = document.createElement('div');
     block.appendChild(open);
@@ -731,6 +788,9 @@ var brillowenPage = (function () {
       }
       read.room = room;
       read.give = give;
+      if (replayed !== null) {
+        replayedall();
+      }
       if (!started) {
         started = true;
         lastTap = performance.now();

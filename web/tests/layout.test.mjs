@@ -421,6 +421,46 @@ test('at every multiple-choice question each of the four keys shows its slot\'s 
   }
 });
 
+// Whether the read at hand in opened is in view as it must be, and the
+// first line of its question too.
+async function questionInView(opened, where) {
+  const read = await opened.evaluate(lookAtTheRead);
+  assert.deepEqual(read.problems, [], where);
+  const seen = await opened.evaluate(() => {
+    const transcript = document.getElementById('transcript').getBoundingClientRect();
+    const question = [...document.querySelectorAll('#transcript > div > div > div')]
+      .findLast((line) => line.textContent.startsWith("'")).getBoundingClientRect();
+    return question.top >= transcript.top - 1 && question.bottom <= transcript.bottom + 1;
+  });
+  assert.ok(seen, `${where}: the question's first line is out of view`);
+}
+
+// After two frames in opened, the transcript's height and where its first
+// line stands in it.
+const afterTwoFrames = (opened) => opened.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+  requestAnimationFrame(() => {
+    const transcript = document.getElementById('transcript');
+    resolve({ height: transcript.scrollHeight, first: Math.round(transcript.querySelector('div > div > div')
+      .getBoundingClientRect().top - transcript.getBoundingClientRect().top + transcript.scrollTop) });
+  }))));
+
+test('a long run comes back after a reload as it stood: the transcript as tall as before, and as tall once scrolled'
+  + ' back to its start, the read at hand in view', () => withpage(async (opened) => {
+  // Some 750 lines, which the page holds in several blocks, most of them
+  // laid out only once the read they come back to has been painted.
+  await opened.sendAll(everything);
+  const before = await afterTwoFrames(opened);
+  await opened.reload();
+  await questionInView(opened, 'after a reload');
+  const back = await afterTwoFrames(opened);
+  assert.deepEqual(back, before, 'the transcript came back at another height');
+  await questionInView(opened, 'once the run came back whole');
+  await opened.evaluate(() => {
+    document.getElementById('transcript').scrollTop = 0;
+  });
+  assert.deepEqual(await afterTwoFrames(opened), back, 'scrolled back to its start, the transcript changed height');
+}));
+
 test('the question at hand comes into view again after a turn of the phone and back, a window made shorter (as a'
   + ' phone\'s keyboard opening makes it) or taller, and a reload with a block\'s report a few reads back, never the'
   + ' old report at the top', async (t) => {
@@ -435,19 +475,7 @@ test('the question at hand comes into view again after a turn of the phone and b
     leftOut(t, 'a phone turned (a desktop window resized instead)');
   }
   await withpage(async (opened) => {
-    // Whether the read at hand is in view as it must be, and the first
-    // line of its question too.
-    const inView = async (where) => {
-      const read = await opened.evaluate(lookAtTheRead);
-      assert.deepEqual(read.problems, [], where);
-      const seen = await opened.evaluate(() => {
-        const transcript = document.getElementById('transcript').getBoundingClientRect();
-        const question = [...document.querySelectorAll('#transcript > div > div > div')]
-          .findLast((line) => line.textContent.startsWith("'")).getBoundingClientRect();
-        return question.top >= transcript.top - 1 && question.bottom <= transcript.bottom + 1;
-      });
-      assert.ok(seen, `${where}: the question's first line is out of view`);
-    };
+    const inView = (where) => questionInView(opened, where);
     const at = async () => standings((await opened.transcript()).output).at(-1);
     // A true/false question late in a block, short enough to fit at every
     // size, with the transcript long above it.
