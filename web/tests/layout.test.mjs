@@ -94,10 +94,11 @@ function lookAtTheRead() {
     const { x, y, width, height } = key.getBoundingClientRect();
     return { line: key.getAttribute('data-line'), x, y, width, height };
   });
-  // At a multiple-choice question, what of the term and the four meanings
-  // on the keys cannot be read as it stands: not shown, out of the window,
-  // out of its key, cut off by an element that clips what overflows it,
-  // or its text cut short.
+  // What of the keys cannot be read as it stands: at a multiple-choice
+  // question, of the term and the four meanings on the keys, what is not
+  // shown, out of the window, out of its key, cut off by an element that
+  // clips what overflows it, or its text cut short; at another read, a
+  // key's words cut short.
   const unread = [];
   const choice = document.querySelector('.keys > .choice:not([hidden])');
   const parts = choice ? [document.getElementById('asked'), ...choice.querySelectorAll('button .meaning')] : [];
@@ -132,6 +133,13 @@ function lookAtTheRead() {
         + `${part.clientHeight})`);
     }
   }
+  // The other keys' words, each whole in its key.
+  for (const key of document.querySelectorAll('.keys > div:not([hidden]):not(.choice) button')) {
+    if (key.scrollHeight > key.clientHeight + 1 || key.scrollWidth > key.clientWidth + 1) {
+      unread.push(`key ${JSON.stringify(key.textContent)}: its text cut (${key.scrollWidth}x${key.scrollHeight} in`
+        + ` ${key.clientWidth}x${key.clientHeight})`);
+    }
+  }
   return {
     kind: document.querySelector('.keys > div:not([hidden])')?.className,
     prompt: transcript.textContent.slice(-12),
@@ -147,8 +155,8 @@ function lookAtTheRead() {
 
 const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
-test('at every size each key is wholly on screen and large enough, keys of one kind never stand where another'
-  + ' kind\'s stood, nothing scrolls sideways, the news and the question are in view at every read, the term and all'
+test('at every size each key is wholly on screen and large enough, its words whole, keys of one kind never stand'
+  + ' where another kind\'s stood, nothing scrolls sideways, the news and the question are in view at every read, the term and all'
   + ' four meanings of every multiple-choice question can be read on the keys without scrolling, and on a phone the'
   + ' strip is in letters of 16 pixels at least', async (t) => {
   for (const [name, device] of sizesFor(t)) {
@@ -172,7 +180,7 @@ test('at every size each key is wholly on screen and large enough, keys of one k
             key.y + key.height <= read.window.height + 0.5, `${where}: key ${JSON.stringify(key)} off the screen`);
           assert.ok(key.width >= 48 && key.height >= 48, `${where}: key ${JSON.stringify(key)} too small`);
         }
-        assert.deepEqual(read.unread, [], `${where}: the question cannot be read on the keys`);
+        assert.deepEqual(read.unread, [], `${where}: the keys cannot be read`);
         if (Math.min(read.window.width, read.window.height) >= 320) {
           assert.ok(read.strip.length > 0 && read.strip.every((size) => size >= 16), `${where}: the strip's letters`
             + ` are ${read.strip} pixels`);
@@ -452,6 +460,8 @@ test('a long run comes back after a reload as it stood: the transcript as tall a
   const before = await afterTwoFrames(opened);
   await opened.reload();
   await questionInView(opened, 'after a reload');
+  // Once the page has shown the lines it held back for the first frame.
+  await opened.waitFor(() => document.querySelector('#transcript .later') === null);
   const back = await afterTwoFrames(opened);
   assert.deepEqual(back, before, 'the transcript came back at another height');
   await questionInView(opened, 'once the run came back whole');
