@@ -453,15 +453,34 @@ const afterTwoFrames = (opened) => opened.evaluate(() => new Promise((resolve) =
   }))));
 
 test('a long run comes back after a reload as it stood: the transcript as tall as before, and as tall once scrolled'
-  + ' back to its start, the read at hand in view', () => withpage(async (opened) => {
-  // Some 750 lines, which the page holds in several blocks, most of them
-  // laid out only once the read they come back to has been painted.
-  await opened.sendAll(everything);
+  + ' back to its start, the read at hand in view, and the lines shown after it not news', () => withpage(async (opened) => {
+  // Some 2,700 lines, more than a section of the transcript holds: the
+  // page holds most of them back for the first frame after the reload,
+  // and a section is closed while the run is played again.
+  const run = goodinput(start, 900);
+  await opened.sendAll(run);
   const before = await afterTwoFrames(opened);
+  assert.ok(await opened.evaluate(() => document.querySelectorAll('#transcript > .past').length > 0),
+    'the run never filled a section');
   await opened.reload();
   await questionInView(opened, 'after a reload');
+  // The lines not shown yet at the read; each, once shown, is not news
+  // to a screen reader. Where the browser has shown them all before this
+  // looks, there is nothing to check here; Chromium shows them only once
+  // it is idle, a while after the read's frame.
+  const unshown = await opened.evaluate(() => [...document.querySelectorAll('#transcript > div > div > div')]
+    .map((line, n) => (line.getClientRects().length === 0 ? n : -1)).filter((n) => n >= 0));
+  if (engine.name === 'chromium') {
+    assert.ok(unshown.length > 0, 'every line was laid out for the read\'s first frame');
+  }
   // Once the page has shown the lines it held back for the first frame.
   await opened.waitFor(() => document.querySelector('#transcript .later') === null);
+  const news = await opened.evaluate((unshown) => {
+    const lines = document.querySelectorAll('#transcript > div > div > div');
+    return unshown.filter((n) => lines[n].closest('[aria-live]').getAttribute('aria-live') !== 'off')
+      .map((n) => lines[n].textContent);
+  }, unshown);
+  assert.deepEqual(news.slice(0, 3), [], `${news.length} lines shown after the read are news to a screen reader`);
   const back = await afterTwoFrames(opened);
   assert.deepEqual(back, before, 'the transcript came back at another height');
   await questionInView(opened, 'once the run came back whole');
