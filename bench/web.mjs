@@ -401,6 +401,9 @@ async function measure(name) {
     // that a time is the work and not the wait for the screen's next
     // refresh.
     unpaced: true,
+    // In WebKit, painted as the browser paints for a family (on the GPU),
+    // not as the tests have it painted.
+    ownPainting: true,
   });
   // Long tasks and the DevTools protocol that slows the CPU: Chromium's.
   const blocking = engine.can.devtools;

@@ -89,10 +89,13 @@ function listening(pid) {
 // among them) before the driver had it.
 async function start(settings, clock) {
   const driverProcess = spawn(settings.browser, ['--host=127.0.0.1', '--port=0'], {
-    // Painted by the CPU: WebKit's GPU painting threads, on this machine's
-    // software OpenGL, now and then crash the page's process on a busy
-    // machine (a segfault in swrast_dri.so).
-    env: { ...process.env, TZ: 'UTC', WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1', ...clock },
+    // Painted by the CPU, unless settings.ownPainting: WebKit's GPU
+    // painting threads, on this machine's software OpenGL, now and then
+    // crash the page's process on a busy machine (a segfault in
+    // swrast_dri.so). The bench measures the painting a family's browser
+    // does.
+    env: { ...process.env, TZ: 'UTC', ...(settings.ownPainting ? {} : { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' }),
+      ...clock },
     stdio: ['ignore', 'ignore', 'inherit'],
     // A process group of its own, which ends with the page: the
     // driver and the browser it starts.
