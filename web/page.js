@@ -128,7 +128,7 @@ var brillowenPage = (function () {
     if (sound && run.version === kVersion) {
       kept = run;
       replay = run.lines.slice();
-      replayed = replay.length > 0 ? {blocks: [], closed: []} : null;
+      replaying = replay.length > 0;
       return;
     }
     dropkept();
@@ -176,9 +176,9 @@ var brillowenPage = (function () {
   var kSectionBlocks = 16;
   var section = null;
   var block = null;
-  // While a kept run is played again, the blocks made so far and the
-  // sections closed; null once the run is back.
-  var replayed = null;
+  // Whether a kept run is being played again: every block and every
+  // section but the newest is then the run's.
+  var replaying = false;
   // The transcript's last line while it has no line break yet.
   var open = null;
   // What the text shown now is, as the drill cued it, with where the game
@@ -216,16 +216,17 @@ var brillowenPage = (function () {
   // readers are told not to read them out.
   var kShownLines = 64;
   function replayedall() {
-    var run = replayed;
-    replayed = null;
+    replaying = false;
+    var blocks = transcript.querySelectorAll(':scope > div > div');
+    var closed = Array.prototype.slice.call(transcript.children, 0, -1);
     var held = [];
     var left = kShownLines;
-    for (var b = run.blocks.length - 1; b >= 0; b--) {
-      var lines = run.blocks[b].childElementCount;
+    for (var b = blocks.length - 1; b >= 0; b--) {
+      var lines = blocks[b].childElementCount;
       if (left <= 0) {
-        held.push(run.blocks[b]);
+        held.push(blocks[b]);
       } else {
-        for (var line = run.blocks[b].firstElementChild; lines > left; lines--, line = line.nextElementSibling) {
+        for (var line = blocks[b].firstElementChild; lines > left; lines--, line = line.nextElementSibling) {
           held.push(line);
         }
         left -= lines;
@@ -243,7 +244,7 @@ var brillowenPage = (function () {
         held.forEach(function (element) {
           element.classList.remove('later');
         });
-        run.closed.forEach(makepast);
+        closed.forEach(makepast);
         if (reading !== null) {
           reveal();
         }
@@ -254,9 +255,7 @@ var brillowenPage = (function () {
   function newline() {
     if (block === null || block.childElementCount === kBlockLines) {
       if (section === null || section.childElementCount === kSectionBlocks) {
-        if (section !== null && replayed !== null) {
-          replayed.closed.push(section);
-        } else if (section !== null) {
+        if (section !== null && !replaying) {
           makepast(section);
         }
         section = document.createElement('div');
@@ -264,9 +263,6 @@ var brillowenPage = (function () {
       }
       block = document.createElement('div');
       section.appendChild(block);
-      if (replayed !== null) {
-        replayed.blocks.push(block);
-      }
     }
     open = document.createElement('div');
     block.appendChild(open);
@@ -788,7 +784,7 @@ var brillowenPage = (function () {
       }
       read.room = room;
       read.give = give;
-      if (replayed !== null) {
+      if (replaying) {
         replayedall();
       }
       if (!started) {
