@@ -26,12 +26,29 @@ struct Dic {
   std::int32_t grade;
 };
 
+// How an entry's term is said aloud: the language the term belongs to, as
+// a BCP 47 language tag ("it", "fr", "de", "la" or "en"), and the words a
+// musician says for it, in UTF-8 and spelled as that language spells
+// them. The term's abbreviations and signs are left out ("sforzando, sf,
+// sfz " is said "sforzando"), an abbreviation inside a term is said as
+// its words ("D.C. al Fine" is "da capo al fine"), forms of one word are
+// joined by ", " and a form elided before a vowel ("coll'") is left out,
+// and a word the term shows without its accents or misspelt is said as
+// its language spells it ("cedez" is "cédez", "langsum" is "langsam").
+struct Spoken {
+  std::string_view language;
+  std::string_view words;
+};
+
 // Number of entries in the glossary.
 inline constexpr int kTerms = 126;
 
 // The glossary, indexed 0 to kTerms - 1 in its fixed order. Every text is
 // plain 7-bit ASCII; blanks inside or at the end of a term belong to it.
 extern const std::array<Dic, kTerms> dic;
+
+// How the term of each entry is said, by the entry's index in dic.
+extern const std::array<Spoken, kTerms> spoken;
 
 // Length of a glossary text, as the precision of a "%.*s" conversion.
 int len(std::string_view text);

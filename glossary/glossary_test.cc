@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -440,6 +441,87 @@ TEST(GlossaryTable, TextsArePlainAsciiAndFitTheAnswerLine) {
       }
     }
   }
+}
+
+// The language of each term, as a music dictionary gives it: the terms
+// that are not Italian, by language; every other term is Italian.
+TEST(GlossarySaid, EveryTermIsSaidInItsOwnLanguage) {
+  const std::map<std::string_view, std::string_view> others = {
+      {"accent", "en"},       {"ad libitum", "la"}, {"bewegt", "de"},    {"cedez", "fr"},
+      {"langsum", "de"},      {"leger", "fr"},      {"lentement", "fr"}, {"massig", "de"},
+      {"mit Ausdruck", "de"}, {"modere", "fr"},     {"mouvement", "fr"}, {"schnell", "de"},
+      {"sehr", "de"},         {"snore", "fr"},      {"tacet", "la"},     {"vite", "fr"},
+  };
+  std::set<std::string_view> found;
+  for (std::size_t i = 0; i < dic.size(); ++i) {
+    const auto other = others.find(dic[i].term);
+    const std::string_view due = other == others.end() ? "it" : other->second;
+    EXPECT_EQ(spoken[i].language, due) << "entry " << i << ", '" << dic[i].term << "'";
+    if (other != others.end()) {
+      found.insert(other->first);
+    }
+  }
+  EXPECT_EQ(found.size(), others.size()) << "a term named above is not in the glossary";
+}
+
+// The words of a term that are said: its forms, split where it lists them
+// (at "; " or ", "), but those that are signs or abbreviations ("8va",
+// "rall.", "sf") and the forms elided before a vowel ("coll'"), joined by
+// ", ".
+std::string saidforms(std::string_view term) {
+  const std::set<std::string_view> signs = {"sf", "sfz"};
+  std::string said;
+  std::size_t from = 0;
+  while (from <= term.size()) {
+    const std::size_t end = std::min(term.find_first_of(";,", from), term.size());
+    std::string_view form = term.substr(from, end - from);
+    from = end + 1;
+    form.remove_prefix(std::min(form.find_first_not_of(' '), form.size()));
+    form.remove_suffix(form.size() - std::min(form.find_last_not_of(' ') + 1, form.size()));
+    const bool sign =
+        signs.contains(form) || (form.find(' ') == std::string_view::npos &&
+                                 form.find_first_of(".0123456789") != std::string_view::npos);
+    // A word elided before a vowel ends the form ("alla all'").
+    const std::size_t elided = form.find_last_of(' ');
+    if (!form.empty() && form.back() == '\'' && elided != std::string_view::npos) {
+      form = form.substr(0, elided);
+    }
+    if (form.empty() || sign || form.back() == '\'') {
+      continue;
+    }
+    said += (said.empty() ? "" : ", ") + std::string(form);
+  }
+  return said;
+}
+
+// Every term is said as its own words, with no sign, abbreviation or
+// elided form, in the language's spelling: the terms shown without their
+// accents, misspelt, or holding an abbreviation are said as a dictionary
+// spells them, and every other term as its forms stand.
+TEST(GlossarySaid, EveryTermIsSaidAsItsWords) {
+  const std::map<std::string_view, std::string_view> respelled = {
+      {"cedez", "cédez"},
+      {"langsum", "langsam"},
+      {"largamete", "largamente"},
+      {"leger", "léger"},
+      {"massig", "mäßig"},
+      {"modere", "modéré"},
+      {"piu", "più"},
+      {"piu mosso", "più mosso"},
+      {"snore", "sonore"},
+      {"D.C. al Fine", "da capo al fine"},
+  };
+  std::set<std::string_view> found;
+  for (std::size_t i = 0; i < dic.size(); ++i) {
+    const auto other = respelled.find(dic[i].term);
+    const std::string due =
+        other == respelled.end() ? saidforms(dic[i].term) : std::string(other->second);
+    EXPECT_EQ(spoken[i].words, due) << "entry " << i << ", '" << dic[i].term << "'";
+    if (other != respelled.end()) {
+      found.insert(other->first);
+    }
+  }
+  EXPECT_EQ(found.size(), respelled.size()) << "a term named above is not in the glossary";
 }
 
 // The rule of every draw, on values a test chooses: one value of the

@@ -110,7 +110,7 @@ std::string_view name(Wait what) {
 
 void Console::cue(Cue /*what*/, const Standing& /*where*/) {}
 
-void Console::shows(std::string_view /*term*/, std::span<const std::string_view> /*meanings*/) {}
+void Console::shows(int /*entry*/, std::span<const std::string_view> /*meanings*/) {}
 
 void Console::awaits(Wait /*what*/, const Standing& /*where*/) {}
 
@@ -171,8 +171,8 @@ void put(std::string_view text) { console().write(text); }
 
 void cue(Cue what, const Standing& where) { console().cue(what, where); }
 
-void shows(std::string_view term, std::span<const std::string_view> meanings) {
-  console().shows(term, meanings);
+void shows(int entry, std::span<const std::string_view> meanings) {
+  console().shows(entry, meanings);
 }
 
 void readline(Wait what, const Standing& where) {

@@ -95,11 +95,12 @@ class Console {
   // ignored by default.
   virtual void cue(Cue what, const Standing& where);
   // Told, just after the cue of a question or a verdict, the glossary
-  // texts its text shows: the term asked and, beside it, the meaning a
-  // true/false question shows, each slot's meaning of a multiple-choice
-  // question in slot order, or at a verdict the term's own meaning. The
-  // texts last only for the call. Ignored by default.
-  virtual void shows(std::string_view term, std::span<const std::string_view> meanings);
+  // texts its text shows: the entry whose term is asked, by its index in
+  // dic, and beside its term the meaning a true/false question shows, each
+  // slot's meaning of a multiple-choice question in slot order, or at a
+  // verdict the term's own meaning. The texts last only for the call.
+  // Ignored by default.
+  virtual void shows(int entry, std::span<const std::string_view> meanings);
   // Told what the next read waits for, and where the game stands then,
   // before the flush that precedes it; ignored by default.
   virtual void awaits(Wait what, const Standing& where);
@@ -162,7 +163,7 @@ void cue(Cue what, const Standing& where);
 
 // Tells the console the glossary texts the text cued last shows
 // (Console::shows).
-void shows(std::string_view term, std::span<const std::string_view> meanings);
+void shows(int entry, std::span<const std::string_view> meanings);
 
 // Tells the console what the read waits for (Console::awaits) and flushes
 // it so that every prompt is visible, then reads one answer line into b

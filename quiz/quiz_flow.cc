@@ -36,7 +36,7 @@ void truefalse() {
   const Dic& shown = dic.at(static_cast<std::size_t>(alt));
   cue(Cue::truefalse, standing(score));
   const std::array<std::string_view, 1> meaning{shown.meaning};
-  shows(asked.term, meaning);
+  shows(q, meaning);
   say("'%.*s' = '%.*s' (1/0)>> ", len(asked.term), asked.term.data(), len(shown.meaning),
       shown.meaning.data());
   readline(Wait::truefalse, standing(score));
@@ -65,7 +65,7 @@ void multchoice() {
         k == corr ? asked.meaning : dic.at(static_cast<std::size_t>(drawother(q))).meaning;
   }
   cue(Cue::choice, standing(score));
-  shows(asked.term, slots);
+  shows(q, slots);
   say("'%.*s' =\n", len(asked.term), asked.term.data());
   for (int k = 0; k < kSlots; ++k) {
     const std::string_view shown = slots.at(static_cast<std::size_t>(k));

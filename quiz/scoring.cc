@@ -31,12 +31,12 @@ void message(int flg_ok, Tally& score, int q) {
   if (flg_ok != 0) {
     score[1] += 1;
     cue(Cue::right, standing(score));
-    shows(entry.term, own);
+    shows(q, own);
     say("CORRECT (%d/%d : %d%%)\n\n", score[1], score[0], percent(score));
     return;
   }
   cue(Cue::wrong, standing(score));
-  shows(entry.term, own);
+  shows(q, own);
   say("WRONG (%d/%d : %d%%) ---------------------- ", score[1], score[0], percent(score));
   say("\n '%.*s' = '%.*s' (OK?) ", len(entry.term), entry.term.data(), len(entry.meaning),
       entry.meaning.data());

@@ -42,12 +42,12 @@ void MemoryConsole::cue(Cue what, const Standing& where) {
 
 // Kept with the cue before it; told before any cue, it stands alone as
 // one told at a read, which no judge takes for a cue.
-void MemoryConsole::shows(std::string_view term, std::span<const std::string_view> meanings) {
+void MemoryConsole::shows(int entry, std::span<const std::string_view> meanings) {
   if (told_.empty()) {
     told_.push_back({out_.size(), Wait::pause, {}, {}});
   }
   std::vector<std::string>& shown = told_.back().shown;
-  shown.emplace_back(term);
+  shown.emplace_back(dic.at(static_cast<std::size_t>(entry)).term);
   shown.insert(shown.end(), meanings.begin(), meanings.end());
 }
 

@@ -39,7 +39,7 @@ class MemoryConsole final : public Console {
   Read read(std::span<char> line) override;
   void complain(std::string_view text) override;
   void cue(Cue what, const Standing& where) override;
-  void shows(std::string_view term, std::span<const std::string_view> meanings) override;
+  void shows(int entry, std::span<const std::string_view> meanings) override;
   void awaits(Wait what, const Standing& where) override;
 
   // Everything written so far, everything complained about, and everything

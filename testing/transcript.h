@@ -17,8 +17,8 @@ namespace brillowen {
 // One thing the drill told its console beside the text (Console::cue and
 // Console::awaits): what, where the game stood, and at, how many bytes
 // had been written by then; for a cue, also the glossary texts it was
-// told its text shows (Console::shows), if any: shown[0] the term, then
-// the meanings.
+// told its text shows (Console::shows), if any: shown[0] the term of the
+// entry told, then the meanings.
 struct Told {
   std::size_t at;
   std::variant<Cue, Wait> what;

@@ -45,6 +45,7 @@ var brillowenPage = (function () {
     choice: form.querySelector('.choice'),
     pause: form.querySelector('.pause'),
   };
+  var hearKey = document.getElementById('hear');
   var strip = document.getElementById('standing');
   var news = document.getElementById('news');
   // The page's own words beside the transcript: what a block's report
@@ -539,6 +540,79 @@ var brillowenPage = (function () {
     });
   }
 
+  // The device's voices, found once the drill first waits: for each
+  // language, by its tag's first part, the voice that says it, or null
+  // where the device has none; null until then, and where the browser
+  // cannot speak.
+  var voices = null;
+  // How fast the terms are said, for a child who hears them for the first
+  // time: a little slower than the voice's own pace.
+  var kPace = 0.8;
+  // The first part of a language tag, in small letters: "it" of "it-IT".
+  function primary(tag) {
+    return tag.toLowerCase().split(/[-_]/)[0];
+  }
+  // Finds the voices, and again whenever the browser's list changes.
+  function findvoices() {
+    if (!('speechSynthesis' in window)) {
+      return;
+    }
+    var look = function () {
+      var found = {};
+      speechSynthesis.getVoices().forEach(function (voice) {
+        var language = primary(voice.lang);
+        // The device's own choice, else its first voice for a language.
+        if (!found[language] || voice['default']) {
+          found[language] = voice;
+        }
+      });
+      voices = found;
+      if (reading !== null) {
+        offerhear(reading);
+      }
+    };
+    speechSynthesis.addEventListener('voiceschanged', look);
+    look();
+  }
+
+  // How the term of the read at hand is said, where the device can say
+  // it: at a question, and at the pause after WRONG, which shows the
+  // right pairing; else null.
+  function sayable(read) {
+    var spoken = read.shown ? read.shown.spoken : null;
+    if (spoken === null || voices === null || !voices[primary(spoken.language)]) {
+      return null;
+    }
+    return spoken;
+  }
+
+  // Offers the key that says the read's term where the device has a voice
+  // for its language. A device with no voice at all never shows it; one
+  // with some keeps its room while a term cannot be said, so that the
+  // field does not move.
+  function offerhear(read) {
+    var spoken = sayable(read);
+    hearKey.hidden = voices === null || Object.keys(voices).length === 0;
+    hearKey.classList.toggle('off', spoken === null);
+    hearKey.setAttribute('aria-label', spoken === null ? 'Hear it' : 'Hear it: ' + spoken.words);
+  }
+
+  // Says the read's term in its language: at once, cutting off what is
+  // still being said rather than queueing after it.
+  function hear() {
+    var spoken = reading === null ? null : sayable(reading);
+    if (spoken === null) {
+      return;
+    }
+    var voice = voices[primary(spoken.language)];
+    var utterance = new SpeechSynthesisUtterance(spoken.words);
+    utterance.lang = voice.lang;
+    utterance.voice = voice;
+    utterance.rate = kPace;
+    speechSynthesis.cancel();
+    speechSynthesis.speak(utterance);
+  }
+
   // The keys of a kind of read, or none.
   function showkeys(kind) {
     Object.keys(keys).forEach(function (name) {
@@ -574,6 +648,7 @@ var brillowenPage = (function () {
       labelslots(read.shown);
     }
     showkeys(read.kind);
+    offerhear(read);
     switchkeys(false);
     if (byKeyboard) {
       keys[read.kind].querySelector('button').focus();
@@ -683,6 +758,11 @@ var brillowenPage = (function () {
   sendKey.addEventListener('mousedown', function (event) {
     event.preventDefault();
   });
+  // The key that says the term answers nothing: it never sends a line.
+  hearKey.addEventListener('click', hear);
+  hearKey.addEventListener('mousedown', function (event) {
+    event.preventDefault();
+  });
   // Leaving the page in the middle of a game asks first where the tab
   // cannot keep the game.
   window.addEventListener('beforeunload', function (event) {
@@ -753,8 +833,9 @@ var brillowenPage = (function () {
     },
     // Told what the next read waits for, and where the game stands.
     awaits: function (kind, where) {
-      // A question's read follows its own cue, with the texts it shows.
-      var shown = kind !== 'pause' && cue !== null ? cue.shown : null;
+      // A read follows its own cue, with the texts it shows: a question's,
+      // or the pause after WRONG, which shows the right pairing.
+      var shown = cue !== null ? cue.shown : null;
       cue = null;
       if (kind !== 'pause') {
         fetching = false;
@@ -800,6 +881,10 @@ var brillowenPage = (function () {
         if (!matchMedia('(pointer: coarse)').matches) {
           field.focus();
         }
+        // The voices are looked up once the first prompt has been painted.
+        requestAnimationFrame(function () {
+          setTimeout(findvoices, 0);
+        });
       }
       standing(read.where, read.kind);
       transcript.setAttribute('aria-busy', 'false');

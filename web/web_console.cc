@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "glossary/glossary.h"
 #include "quiz/quiz_flow.h"
 #include "quiz/scoring.h"
 
@@ -24,9 +25,12 @@ void brillowen_cue(const char* kind, std::size_t size, const int* figures);
 void brillowen_awaits(const char* kind, std::size_t size, const int* figures);
 // Tells the page the glossary texts the text cued last shows: the term,
 // termsize bytes at term, then count meanings, meaning k sizes[k] bytes
-// at texts[k].
+// at texts[k]; and how the term is said (brillowen::Spoken): in the
+// language whose tag is languagesize bytes at language, the words,
+// wordssize bytes of UTF-8 at words.
 void brillowen_shows(const char* term, std::size_t termsize, const char* const* texts,
-                     const std::size_t* sizes, std::size_t count);
+                     const std::size_t* sizes, std::size_t count, const char* language,
+                     std::size_t languagesize, const char* words, std::size_t wordssize);
 // The percentage of right answers that passes a block.
 void brillowen_passmark(int percent);
 // The second to seed the drill with.
@@ -68,7 +72,9 @@ void WebConsole::cue(Cue what, const Standing& where) {
   brillowen_cue(kind.data(), kind.size(), figures(where).data());
 }
 
-void WebConsole::shows(std::string_view term, std::span<const std::string_view> meanings) {
+void WebConsole::shows(int entry, std::span<const std::string_view> meanings) {
+  const std::string_view term = dic.at(static_cast<std::size_t>(entry)).term;
+  const Spoken& said = spoken.at(static_cast<std::size_t>(entry));
   // A question shows at most kSlots meanings.
   std::array<const char*, kSlots> texts{};
   std::array<std::size_t, kSlots> sizes{};
@@ -77,7 +83,8 @@ void WebConsole::shows(std::string_view term, std::span<const std::string_view> 
     texts.at(k) = meanings[k].data();
     sizes.at(k) = meanings[k].size();
   }
-  brillowen_shows(term.data(), term.size(), texts.data(), sizes.data(), count);
+  brillowen_shows(term.data(), term.size(), texts.data(), sizes.data(), count, said.language.data(),
+                  said.language.size(), said.words.data(), said.words.size());
 }
 
 void WebConsole::awaits(Wait what, const Standing& where) {

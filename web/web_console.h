@@ -16,8 +16,8 @@ namespace brillowen {
 
 // Collects what is written and hands it to the page at each flush, and
 // each cue and what each read waits for, with where the game stands, and
-// the glossary texts a cue's text shows, as soon as what was written
-// before them has been handed over. A read
+// the glossary texts a cue's text shows with how its term is said, as
+// soon as what was written before them has been handed over. A read
 // waits, without blocking the page, until the child has sent a line, and
 // then takes it as fgets would from a terminal: up to and including the
 // line break, at most line.size() - 1 characters, the rest of a longer
@@ -30,7 +30,7 @@ class WebConsole final : public Console {
   Read read(std::span<char> line) override;
   void complain(std::string_view text) override;
   void cue(Cue what, const Standing& where) override;
-  void shows(std::string_view term, std::span<const std::string_view> meanings) override;
+  void shows(int entry, std::span<const std::string_view> meanings) override;
   void awaits(Wait what, const Standing& where) override;
 
  private:

@@ -37,12 +37,14 @@ mergeInto(LibraryManager.library, {
     brillowenPage.awaits(UTF8ToString(kind, size), brillowenStanding(figures));
   },
 
-  brillowen_shows: function (term, termsize, texts, sizes, count) {
+  brillowen_shows: function (term, termsize, texts, sizes, count, language, languagesize, words,
+    wordssize) {
     var meanings = [];
     for (var k = 0; k < count; k++) {
       meanings.push(UTF8ToString(HEAPU32[(texts >> 2) + k], HEAPU32[(sizes >> 2) + k]));
     }
-    brillowenPage.shows({term: UTF8ToString(term, termsize), meanings: meanings});
+    brillowenPage.shows({term: UTF8ToString(term, termsize), meanings: meanings,
+      spoken: {language: UTF8ToString(language, languagesize), words: UTF8ToString(words, wordssize)}});
   },
 
   // Where the game stands, from the seven figures that

@@ -20,7 +20,8 @@
 // shows and complains about is kept, and so is, in told, what the page is
 // told beside it, in turn with the text shown (each "|text|" shown, then
 // "cue:name 1,2,..." or "awaits:name 1,2,...", and after a cue the
-// glossary texts it shows, "shows:term / meaning / ..."); and each read takes the
+// glossary texts it shows with how the term is said, "shows:term (language
+// 'words') / meaning / ..."); and each read takes the
 // next characters of what the child has sent, as the page hands them over.
 namespace {
 std::string shown;
@@ -55,8 +56,10 @@ void brillowen_awaits(const char* kind, std::size_t size, const int* figures) {
 }
 
 void brillowen_shows(const char* term, std::size_t termsize, const char* const* texts,
-                     const std::size_t* sizes, std::size_t count) {
-  told += "shows:" + std::string(term, termsize);
+                     const std::size_t* sizes, std::size_t count, const char* language,
+                     std::size_t languagesize, const char* words, std::size_t wordssize) {
+  told += "shows:" + std::string(term, termsize) + " (" + std::string(language, languagesize) +
+          " '" + std::string(words, wordssize) + "')";
   for (std::size_t k = 0; k < count; ++k) {
     told += " / " + std::string(texts[k], sizes[k]);  // NOLINT: the page's view of the texts
   }
@@ -151,24 +154,42 @@ TEST(WebConsole, TellsThePageEachCueAndReadInTurnWithTheText) {
   const std::string second = "'allegro' = '40-60 very slow' (1/0)>> ";
   EXPECT_EQ(told,
             "cue:truefalse 1,7,20,0,1,2,4\n"
-            "shows:allegro / 120-168 fast\n"
+            "shows:allegro (it 'allegro') / 120-168 fast\n"
             "|" +
                 first +
                 "|\n"
                 "awaits:truefalse 1,7,20,0,1,2,4\n"
                 "cue:right 1,7,20,1,1,2,4\n"
-                "shows:allegro / 120-168 fast\n"
+                "shows:allegro (it 'allegro') / 120-168 fast\n"
                 "|CORRECT (1/1 : 100%)\n\n|\n"
                 "cue:truefalse 1,8,20,1,2,2,4\n"
-                "shows:allegro / 40-60 very slow\n"
+                "shows:allegro (it 'allegro') / 40-60 very slow\n"
                 "|" +
                 second +
                 "|\n"
                 "awaits:truefalse 1,8,20,1,2,2,4\n"
                 "cue:wrong 1,8,20,1,2,2,4\n"
-                "shows:allegro / 120-168 fast\n"
+                "shows:allegro (it 'allegro') / 120-168 fast\n"
                 "|WRONG (1/2 : 50%) ---------------------- \n 'allegro' = '120-168 fast' (OK?) |\n"
                 "awaits:pause 1,8,20,1,2,2,4\n");
+}
+
+// Each question and verdict tells the page how its own entry's term is
+// said, in its language and as that spells it, whatever the term shows.
+TEST(WebConsole, TellsThePageHowTheTermAskedIsSaid) {
+  childsends("F\n\n");
+  WebConsole console;
+  useconsole(console);
+  // Entry 10 with entry 7's meaning, answered wrong, and the pause.
+  ScriptedSource source({10, 0, 7});
+  usesource(source);
+  score = {0, 0};
+  truefalse();
+  EXPECT_EQ(console.flush(), 0);
+  const std::string said = "\nshows:langsum (de 'langsam') / ";
+  EXPECT_NE(told.find(said + std::string(dic[7].meaning) + "\n|'langsum'"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find(said + "slow\n|WRONG"), std::string::npos) << told;
 }
 
 // A multiple-choice question tells the page each slot's meaning in slot
@@ -181,11 +202,11 @@ TEST(WebConsole, TellsThePageEverySlotsMeaningInSlotOrder) {
   };
   const std::string slots = text(60) + " / " + text(61) + " / " + text(62);
   const std::string term(dic.at(59).term);
-  EXPECT_NE(told.find("shows:" + term + " / " + text(59) + " / " + slots + "\n|'" + term),
-            std::string::npos)
+  const std::string told59 = "shows:" + term + " (it 'grave')";
+  EXPECT_NE(told.find(told59 + " / " + text(59) + " / " + slots + "\n|'" + term), std::string::npos)
       << told;
-  EXPECT_NE(told.find("shows:" + term + " / " + text(60) + " / " + text(61) + " / " + text(59) +
-                      " / " + text(62) + "\n|'" + term),
+  EXPECT_NE(told.find(told59 + " / " + text(60) + " / " + text(61) + " / " + text(59) + " / " +
+                      text(62) + "\n|'" + term),
             std::string::npos)
       << told;
 }

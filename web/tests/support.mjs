@@ -64,10 +64,16 @@ export function leftOut(t, check) {
 // that name, and the browser one started for it (where
 // engine.can.secureHost): it trusts the host's certificate, made for this
 // run, and keeps one profile, in a folder of the run's own that goes
-// with it.
-export function browserAndServer({ host } = {}) {
+// with it. Told speech (where engine.can.speech), the browser speaks
+// through a speech-dispatcher of its own, set up in a HOME made for the
+// run (see speaking()), which started.speech then describes; the
+// speech-dispatcher must have ended when the browser has.
+export function browserAndServer({ host, speech = false } = {}) {
   if (host && !engine.can.secureHost) {
     throw new Error(`${engine.name} cannot be started for a secure host: engine.can.secureHost is false`);
+  }
+  if (speech && !engine.can.speech) {
+    throw new Error(`${engine.name} cannot be started to speak: engine.can.speech is false`);
   }
   const started = {};
   let folder = null;
@@ -77,23 +83,77 @@ export function browserAndServer({ host } = {}) {
       folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-secure-'));
       secure = certified(host, folder);
     }
+    if (speech) {
+      folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-speech-'));
+      started.speech = speaking(folder);
+    }
     started.browser = await engine.launch({
       browser: setting('BRILLOWEN_BROWSER'),
       minibrowser: process.env.BRILLOWEN_WEBKIT_BROWSER,
       libfaketime: setting('BRILLOWEN_LIBFAKETIME'),
       fakedWaits: setting('BRILLOWEN_FAKED_WAITS'),
       ...(secure ? { host: secure.host, certutil: setting('BRILLOWEN_CERTUTIL') } : {}),
+      ...(speech ? { speech: { environment: started.speech.environment } } : {}),
     });
     started.server = await serve(pageDir, secure ? { host: secure.tls } : {});
   });
   after(async () => {
     await started.browser?.close();
     await started.server?.stop();
+    const left = started.speech ? await started.speech.ended() : null;
     if (folder) {
       fs.rmSync(folder, { recursive: true, force: true });
     }
+    if (left !== null) {
+      throw new Error(left);
+    }
   });
   return started;
+}
+
+// A HOME in folder in which speech-dispatcher speaks with espeak-ng
+// through ALSA, whose default device writes the raw samples it is given
+// to a file (audio) instead of a sound card; its own folders for runtime
+// files and settings within it, so that nothing outside it is read or
+// written. environment holds the variables that point a browser there;
+// ended() resolves, once the browser has closed, to null when the
+// speech-dispatcher it started has ended (it ends a second after its last
+// client), else, having ended it, to why that is a fault.
+export function speaking(folder) {
+  const file = (...parts) => path.join(folder, ...parts);
+  const audio = file('audio.raw');
+  fs.mkdirSync(file('.config', 'speech-dispatcher'), { recursive: true });
+  fs.mkdirSync(file('run'), { mode: 0o700 });
+  fs.writeFileSync(file('.asoundrc'),
+    `pcm.!default { type file slave.pcm "null" file ${JSON.stringify(audio)} format "raw" }\n`);
+  fs.writeFileSync(file('.config', 'speech-dispatcher', 'speechd.conf'), 'AudioOutputMethod "alsa"\nTimeout 1\n');
+  const pidFile = file('run', 'speech-dispatcher', 'pid', 'speech-dispatcher.pid');
+  // Running, not merely a process that has ended and waits to be reaped.
+  const alive = (pid) => {
+    try {
+      process.kill(pid, 0);
+    } catch {
+      return false;
+    }
+    const stat = `/proc/${pid}/stat`;
+    return !fs.existsSync(stat) || !/^\d+ \(.*\) Z/.test(fs.readFileSync(stat, 'utf8'));
+  };
+  return {
+    audio,
+    environment: { HOME: folder, XDG_CONFIG_HOME: file('.config'), XDG_RUNTIME_DIR: file('run'),
+      XDG_CACHE_HOME: file('.cache'), XDG_DATA_HOME: file('.local', 'share') },
+    ended: async () => {
+      const pid = fs.existsSync(pidFile) ? Number(fs.readFileSync(pidFile, 'utf8')) : 0;
+      for (let waited = 0; pid > 0 && alive(pid) && waited < 10000; waited += 100) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      if (pid > 0 && alive(pid)) {
+        process.kill(pid, 'SIGKILL');
+        return `speech-dispatcher (process ${pid}) was still running 10 s after the browser closed`;
+      }
+      return null;
+    },
+  };
 }
 
 // A certificate for the host name, signed by a certificate authority made

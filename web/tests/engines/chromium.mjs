@@ -6,6 +6,8 @@
 // a new tab of it: the host's name resolved to its address by the
 // browser's own rules, and the host's certificate trusted by its key,
 // which the browser then takes for a valid certificate, in that run alone.
+// Started to speak, it speaks through speech-dispatcher with the
+// variables it is given; else it has no voices.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 
@@ -19,18 +21,20 @@ export const name = 'chromium';
 export const can = {
   phone: true, touch: true, requests: 'all', loadErrors: true, refused: true, offline: true,
   typesTab: true, init: true, noScript: true, asks: true, held: true, throttle: true, coarse: true,
-  devtools: true, secureHost: true,
+  devtools: true, secureHost: true, speech: true,
 };
 
 export async function launch(settings) {
   // Without the background connections it would make on its own.
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--disable-gpu', '--no-first-run',
-    ...(settings.unpaced ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : [])];
+    ...(settings.unpaced ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : []),
+    ...(settings.speech ? ['--enable-speech-dispatcher'] : [])];
   if (settings.host) {
     return launchProfile(settings, args);
   }
-  const browser = await chromium.launch({ executablePath: settings.browser, args });
+  const browser = await chromium.launch({ executablePath: settings.browser, args,
+    ...(settings.speech ? { env: { ...process.env, ...settings.speech.environment } } : {}) });
   // A fresh context a page, closed with it.
   const tab = async (device, javaScript) => {
     const context = await browser.newContext({ ...emulated(device), javaScriptEnabled: javaScript });

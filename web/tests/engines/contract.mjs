@@ -37,6 +37,8 @@ export const flags = {
   secureHost: 'it can be started with settings.host, { name, address, authority, certificate, profile }: name'
     + ' resolved to address, the host\'s certificate (a file), signed by authority (a file), trusted for that run'
     + ' alone, and each page opened a new tab of one profile, not a private one, kept in profile (an empty folder)',
+  speech: 'it can be started with settings.speech, { environment }: the page\'s speech synthesis spoken through'
+    + ' speech-dispatcher, the browser run with those variables (a HOME of the test\'s own and its folders)',
 };
 const requestKinds = ['all', 'served', 'none'];
 

@@ -6,7 +6,9 @@
 // browser of a profile of its own, each page a new tab of it: the host's
 // certificate authority trusted in the profile's certificate database,
 // which certutil makes before the browser starts, the host's name sent
-// past the proxy and resolved to its address, in that run alone.
+// past the proxy and resolved to its address, in that run alone. Started
+// to speak, it speaks through speech-dispatcher with the variables it is
+// given; else its speech is off.
 import { spawnSync } from 'node:child_process';
 
 import puppeteer from 'puppeteer-core';
@@ -18,7 +20,7 @@ export const name = 'firefox';
 export const can = {
   phone: true, touch: true, requests: 'served', loadErrors: true, refused: false, offline: true,
   typesTab: true, init: true, noScript: false, asks: true, held: true, throttle: false, coarse: false,
-  devtools: false, secureHost: true,
+  devtools: false, secureHost: true, speech: true,
 };
 
 // Nowhere to reach but loopback: the remote settings, and every other
@@ -71,8 +73,12 @@ export async function launch(settings) {
       // microsecond.
       ...(settings.unpaced ? { 'layout.frame_rate': 0, 'privacy.reduceTimerPrecision': false } : {}),
       ...(host ? { 'network.proxy.no_proxies_on': host.name, 'network.dns.forceResolve': host.address } : {}),
+      // Firefox speaks through speech-dispatcher, which it would start
+      // with the test runner's own HOME: it speaks only where told to, in
+      // the HOME it is told.
+      'media.webspeech.synth.enabled': Boolean(settings.speech),
     },
-    env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },
+    env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1', ...settings.speech?.environment },
   });
   // A fresh browser context a page, closed with it; or a new tab of the
   // profile.

@@ -28,7 +28,7 @@ export const name = 'webkit';
 export const can = {
   phone: false, touch: false, requests: 'none', loadErrors: false, refused: false, offline: false,
   typesTab: false, init: false, noScript: false, asks: false, held: false, throttle: false, coarse: false,
-  devtools: false, secureHost: false,
+  devtools: false, secureHost: false, speech: false,
 };
 
 export async function launch(settings) {
