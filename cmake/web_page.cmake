@@ -50,9 +50,13 @@ endif()
 math(EXPR from "${open} + 7")
 math(EXPR length "${close} - ${from}")
 string(SUBSTRING "${page}" ${from} ${length} style)
-# The style's comments are for those who read index.html; the page goes
-# without them.
+# The style's comments and layout are for those who read index.html; the
+# page goes without them: every run of blanks and line breaks is one blank
+# to CSS, and none is needed beside a brace or a semicolon. (No string in
+# the style holds two blanks together, a brace or a semicolon.)
 string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" bare "${style}")
+string(REGEX REPLACE "[ \t\r\n]+" " " bare "${bare}")
+string(REGEX REPLACE " ?([{};]) ?" "\\1" bare "${bare}")
 string(REPLACE "${style}" "${bare}" page "${page}")
 set(style "${bare}")
 hash_source("${style}" style_hash)

@@ -26,17 +26,29 @@ struct Dic {
   std::int32_t grade;
 };
 
-// How an entry's term is said aloud: the language the term belongs to, as
-// a BCP 47 language tag ("it", "fr", "de", "la" or "en"), and the words a
-// musician says for it, in UTF-8 and spelled as that language spells
-// them. The term's abbreviations and signs are left out ("sforzando, sf,
-// sfz " is said "sforzando"), an abbreviation inside a term is said as
-// its words ("D.C. al Fine" is "da capo al fine"), forms of one word are
-// joined by ", " and a form elided before a vowel ("coll'") is left out,
-// and a word the term shows without its accents or misspelt is said as
-// its language spells it ("cedez" is "cédez", "langsum" is "langsam").
+// The languages of the terms.
+enum class Language : std::uint8_t {
+  it,  // Italian
+  fr,  // French
+  de,  // German
+  la,  // Latin
+  en,  // English
+};
+
+// A language's BCP 47 tag: "it", "fr", "de", "la" or "en".
+std::string_view tag(Language language);
+
+// How an entry's term is said aloud: the language the term belongs to,
+// and the words a musician says for it, in UTF-8 and spelled as that
+// language spells them. The term's abbreviations and signs are left out
+// ("sforzando, sf, sfz " is said "sforzando"), an abbreviation inside a
+// term is said as its words ("D.C. al Fine" is "da capo al fine"), forms
+// of one word are joined by ", " and a form elided before a vowel
+// ("coll'") is left out, and a word the term shows without its accents or
+// misspelt is said as its language spells it ("cedez" is "cédez",
+// "langsum" is "langsam").
 struct Spoken {
-  std::string_view language;
+  Language language;
   std::string_view words;
 };
 
@@ -47,8 +59,8 @@ inline constexpr int kTerms = 126;
 // plain 7-bit ASCII; blanks inside or at the end of a term belong to it.
 extern const std::array<Dic, kTerms> dic;
 
-// How the term of each entry is said, by the entry's index in dic.
-extern const std::array<Spoken, kTerms> spoken;
+// How the term of entry (0 <= entry < kTerms) is said.
+Spoken spoken(int entry);
 
 // Length of a glossary text, as the precision of a "%.*s" conversion.
 int len(std::string_view text);

@@ -456,7 +456,8 @@ TEST(GlossarySaid, EveryTermIsSaidInItsOwnLanguage) {
   for (std::size_t i = 0; i < dic.size(); ++i) {
     const auto other = others.find(dic[i].term);
     const std::string_view due = other == others.end() ? "it" : other->second;
-    EXPECT_EQ(spoken[i].language, due) << "entry " << i << ", '" << dic[i].term << "'";
+    EXPECT_EQ(tag(spoken(static_cast<int>(i)).language), due)
+        << "entry " << i << ", '" << dic[i].term << "'";
     if (other != others.end()) {
       found.insert(other->first);
     }
@@ -516,7 +517,8 @@ TEST(GlossarySaid, EveryTermIsSaidAsItsWords) {
     const auto other = respelled.find(dic[i].term);
     const std::string due =
         other == respelled.end() ? saidforms(dic[i].term) : std::string(other->second);
-    EXPECT_EQ(spoken[i].words, due) << "entry " << i << ", '" << dic[i].term << "'";
+    EXPECT_EQ(spoken(static_cast<int>(i)).words, due)
+        << "entry " << i << ", '" << dic[i].term << "'";
     if (other != respelled.end()) {
       found.insert(other->first);
     }

@@ -541,32 +541,27 @@ var brillowenPage = (function () {
   }
 
   // The device's voices, found once the drill first waits: for each
-  // language, by its tag's first part, the voice that says it, or null
-  // where the device has none; null until then, and where the browser
-  // cannot speak.
+  // language, by its tag's first part, the voice that says it; null
+  // until then, and where the browser cannot speak.
   var voices = null;
-  // How fast the terms are said, for a child who hears them for the first
-  // time: a little slower than the voice's own pace.
-  var kPace = 0.8;
   // The first part of a language tag, in small letters: "it" of "it-IT".
   function primary(tag) {
     return tag.toLowerCase().split(/[-_]/)[0];
   }
   // Finds the voices, and again whenever the browser's list changes.
   function findvoices() {
-    if (!('speechSynthesis' in window)) {
+    if (!window.speechSynthesis) {
       return;
     }
     var look = function () {
-      var found = {};
+      voices = {};
       speechSynthesis.getVoices().forEach(function (voice) {
         var language = primary(voice.lang);
         // The device's own choice, else its first voice for a language.
-        if (!found[language] || voice['default']) {
-          found[language] = voice;
+        if (!voices[language] || voice['default']) {
+          voices[language] = voice;
         }
       });
-      voices = found;
       if (reading !== null) {
         offerhear(reading);
       }
@@ -575,42 +570,32 @@ var brillowenPage = (function () {
     look();
   }
 
-  // How the term of the read at hand is said, where the device can say
-  // it: at a question, and at the pause after WRONG, which shows the
-  // right pairing; else null.
-  function sayable(read) {
-    var spoken = read.shown ? read.shown.spoken : null;
-    if (spoken === null || voices === null || !voices[primary(spoken.language)]) {
-      return null;
-    }
-    return spoken;
+  // The voice that says the term of read, where the device has one: at a
+  // question, and at the pause after WRONG, which shows the right pairing.
+  function voicefor(read) {
+    var spoken = read !== null && read.shown && read.shown.spoken;
+    return spoken && voices && voices[primary(spoken.language)];
   }
 
   // Offers the key that says the read's term where the device has a voice
-  // for its language. A device with no voice at all never shows it; one
-  // with some keeps its room while a term cannot be said, so that the
-  // field does not move.
+  // for its language.
   function offerhear(read) {
-    var spoken = sayable(read);
-    hearKey.hidden = voices === null || Object.keys(voices).length === 0;
-    hearKey.classList.toggle('off', spoken === null);
-    hearKey.setAttribute('aria-label', spoken === null ? 'Hear it' : 'Hear it: ' + spoken.words);
+    hearKey.hidden = !voicefor(read);
   }
 
-  // Says the read's term in its language: at once, cutting off what is
-  // still being said rather than queueing after it.
+  // Says the read's term in its language, a little slower than the
+  // voice's own pace for a child who hears it first: at once, cutting off
+  // what is still being said rather than queueing after it.
   function hear() {
-    var spoken = reading === null ? null : sayable(reading);
-    if (spoken === null) {
-      return;
+    var voice = voicefor(reading);
+    if (voice) {
+      var utterance = new SpeechSynthesisUtterance(reading.shown.spoken.words);
+      utterance.lang = voice.lang;
+      utterance.voice = voice;
+      utterance.rate = 0.8;
+      speechSynthesis.cancel();
+      speechSynthesis.speak(utterance);
     }
-    var voice = voices[primary(spoken.language)];
-    var utterance = new SpeechSynthesisUtterance(spoken.words);
-    utterance.lang = voice.lang;
-    utterance.voice = voice;
-    utterance.rate = kPace;
-    speechSynthesis.cancel();
-    speechSynthesis.speak(utterance);
   }
 
   // The keys of a kind of read, or none.

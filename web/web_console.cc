@@ -74,7 +74,8 @@ void WebConsole::cue(Cue what, const Standing& where) {
 
 void WebConsole::shows(int entry, std::span<const std::string_view> meanings) {
   const std::string_view term = dic.at(static_cast<std::size_t>(entry)).term;
-  const Spoken& said = spoken.at(static_cast<std::size_t>(entry));
+  const Spoken said = spoken(entry);
+  const std::string_view language = tag(said.language);
   // A question shows at most kSlots meanings.
   std::array<const char*, kSlots> texts{};
   std::array<std::size_t, kSlots> sizes{};
@@ -83,8 +84,8 @@ void WebConsole::shows(int entry, std::span<const std::string_view> meanings) {
     texts.at(k) = meanings[k].data();
     sizes.at(k) = meanings[k].size();
   }
-  brillowen_shows(term.data(), term.size(), texts.data(), sizes.data(), count, said.language.data(),
-                  said.language.size(), said.words.data(), said.words.size());
+  brillowen_shows(term.data(), term.size(), texts.data(), sizes.data(), count, language.data(),
+                  language.size(), said.words.data(), said.words.size());
 }
 
 void WebConsole::awaits(Wait what, const Standing& where) {

@@ -177,7 +177,7 @@ TEST(WebConsole, TellsThePageEachCueAndReadInTurnWithTheText) {
 // Each question and verdict tells the page how its own entry's term is
 // said, in its language and as that spells it, whatever the term shows.
 TEST(WebConsole, TellsThePageHowTheTermAskedIsSaid) {
-  childsends("F\n\n");
+  childsends("T\n\n");
   WebConsole console;
   useconsole(console);
   // Entry 10 with entry 7's meaning, answered wrong, and the pause.

@@ -32,7 +32,7 @@ function spokenTest(name, body) {
 // still being said or waiting as it came) and, in one list for all of them,
 // each utterance's start, end or error, by its number; and for each look
 // at the voices, whether the drill was by then waiting with its prompt
-// shown. The voices of the languages in without (all of them for '*') are
+// shown, and how many voices the device had. The voices of the languages in without (all of them for '*') are
 // left out of the list the page gets, as on a device that has none for
 // them. Told to hold, it says nothing but holds each utterance as being
 // said until cancel() cuts it off: the speech engine here writes its sound
@@ -45,7 +45,8 @@ function recorder(without, hold) {
   const synth = window.speechSynthesis;
   const voices = synth.getVoices.bind(synth);
   synth.getVoices = () => {
-    window.brillowenLooks.push(document.getElementById('transcript')?.getAttribute('aria-busy') === 'false');
+    window.brillowenLooks.push({ prompt: document.getElementById('transcript')?.getAttribute('aria-busy') === 'false',
+      voices: voices().length });
     return voices().filter((voice) => !without.includes('*') &&
       !without.includes(voice.lang.toLowerCase().split(/[-_]/)[0]));
   };
@@ -91,24 +92,21 @@ function opened(when, device = phone, without = [], hold = false) {
 
 const primary = (tag) => tag.toLowerCase().split(/[-_]/)[0];
 
-// The key as it stands: shown at all, seen, its name, and where it is.
+// The key as it stands: shown, and the words on it, which name it.
 function key(page) {
   return page.evaluate(() => {
     const hear = document.getElementById('hear');
-    return { shown: !hear.hidden && hear.getClientRects().length > 0,
-      seen: getComputedStyle(hear).visibility === 'visible', name: hear.getAttribute('aria-label'),
-      text: hear.textContent };
+    return { shown: !hear.hidden && hear.getClientRects().length > 0, text: hear.textContent,
+      named: hear.getAttribute('aria-label') ?? hear.textContent };
   });
 }
 
-// Waits until the page has found the device's voices and offers the key
-// (or, told false, keeps it unseen).
-function offered(page, seen = true) {
-  return page.waitFor((want) => {
-    const hear = document.getElementById('hear');
-    return window.brillowenLooks.length > 0 && !hear.hidden &&
-      (getComputedStyle(hear).visibility === 'visible') === want;
-  }, seen);
+// Waits until the page has looked at the device's voices once they have
+// come (a browser may find them a moment after the page first asks), and
+// offers the key, or, told false, does not.
+function offered(page, shown = true) {
+  return page.waitFor((want) => window.brillowenLooks.some((look) => look.voices > 0) &&
+    document.getElementById('hear').hidden === !want, shown);
 }
 
 // What the page and the drill stand at: the transcript, the lines kept
@@ -173,8 +171,7 @@ async () => {
     const page = await opened(entry.when);
     try {
       await offered(page);
-      assert.deepEqual(await key(page), { shown: true, seen: true, name: `Hear it: ${entry.words}`, text: 'Hear it' },
-        entry.term);
+      assert.deepEqual(await key(page), { shown: true, text: 'Hear it', named: 'Hear it' }, entry.term);
       const before = await standsAt(page);
       const sound = audio();
       const said = await hear(page, 0);
@@ -189,8 +186,8 @@ async () => {
         JSON.stringify(held)}`);
       assert.deepEqual(await standsAt(page), before, `${entry.term}: the key answered something`);
       const looks = await page.evaluate(() => window.brillowenLooks);
-      assert.ok(looks.length > 0 && looks.every((seen) => seen), `${entry.term}: looked at the voices ${
-        JSON.stringify(looks)} (true: with the first prompt shown)`);
+      assert.ok(looks.length > 0 && looks.every((look) => look.prompt), `${entry.term}: looked at the voices ${
+        JSON.stringify(looks)} (prompt: with the first prompt shown)`);
     } finally {
       await page.close();
     }
@@ -258,7 +255,6 @@ spokenTest('at the pause after WRONG the key says the pairing\'s term, at Level 
     const asked = await page.evaluate(() => document.getElementById('asked').textContent);
     assert.equal(asked, 'con brio', 'the term of Level 2\'s first question');
     await offered(page);
-    assert.equal((await key(page)).name, 'Hear it: con brio');
     assert.equal((await hear(page, 1)).text, 'con brio');
     await page.screenshot(path.join(artifacts, `${engine.name}_hear_level2.png`));
     // To the pause after the win.
@@ -266,7 +262,6 @@ spokenTest('at the pause after WRONG the key says the pairing\'s term, at Level 
     await page.sendAll(lines.slice(level2, win));
     assert.match(await page.evaluate(() => document.getElementById('transcript').textContent), /\(OK\?\) $/);
     await offered(page, false);
-    assert.equal((await key(page)).name, 'Hear it');
   } finally {
     await page.close();
   }
@@ -275,23 +270,18 @@ spokenTest('at the pause after WRONG the key says the pairing\'s term, at Level 
 spokenTest('where the device has no voice for the term\'s language the key is not offered, and where it has no voice at'
   + ' all it is not there', async () => {
   const cases = [
-    { when: '2026-11-05T09:02:05', without: ['it'], shown: true, seen: false, name: 'Hear it' },
-    { when: '2026-11-05T09:01:44', without: ['it'], shown: true, seen: true, name: 'Hear it: accent' },
-    { when: '2026-11-05T09:00:34', without: ['*'], shown: false, seen: true, name: 'Hear it' },
+    { when: '2026-11-05T09:02:05', without: ['it'], shown: false },
+    { when: '2026-11-05T09:01:44', without: ['it'], shown: true },
+    { when: '2026-11-05T09:00:34', without: ['*'], shown: false },
   ];
-  for (const { when, without, ...due } of cases) {
+  for (const { when, without, shown } of cases) {
     const page = await opened(when, phone, without);
     try {
-      await page.waitFor(() => window.brillowenLooks.length > 0);
       // The voices may come in a moment later.
-      if (due.shown) {
-        await offered(page, due.seen);
-      }
-      const now = await key(page);
-      assert.deepEqual({ shown: now.shown, seen: now.shown && now.seen, name: now.name },
-        { ...due, seen: due.shown && due.seen }, `${when} without ${without}`);
-      // Unseen, it is out of the keyboard's way too.
-      if (!due.seen || !due.shown) {
+      await offered(page, shown);
+      assert.equal((await key(page)).shown, shown, `${when} without ${without}`);
+      // Not shown, it is out of the keyboard's way too.
+      if (!shown) {
         await page.evaluate(() => document.getElementById('answer').focus());
         await page.press('Shift+Tab');
         assert.notEqual(await page.evaluate(() => document.activeElement.id), 'hear');
