@@ -866,9 +866,10 @@ var brillowenPage = (function () {
         if (!matchMedia('(pointer: coarse)').matches) {
           field.focus();
         }
-        // The voices are looked up once the first prompt has been painted.
+        // The voices are looked up once the first prompt has been painted
+        // and the browser is idle (at the next task where it cannot say).
         requestAnimationFrame(function () {
-          setTimeout(findvoices, 0);
+          (window.requestIdleCallback || setTimeout)(findvoices);
         });
       }
       standing(read.where, read.kind);

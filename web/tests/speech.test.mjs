@@ -28,30 +28,50 @@ function spokenTest(name, body) {
 }
 
 // Runs in the page before its own script: keeps each utterance spoken (its
-// text, language, voice's language and rate, and whether another was
-// still being said or waiting as it came) and, in one list for all of them,
-// each utterance's start, end or error, by its number; and for each look
-// at the voices, whether the drill was by then waiting with its prompt
-// shown, and how many voices the device had. The voices of the languages in without (all of them for '*') are
-// left out of the list the page gets, as on a device that has none for
-// them. Told to hold, it says nothing but holds each utterance as being
-// said until cancel() cuts it off: the speech engine here writes its sound
-// to a file as fast as it is made, so that no real utterance lasts long
-// enough to be tapped again.
-function recorder(without, hold) {
+// text, language, voice's name, language and rate, and whether another
+// was still being said or waiting as it came) and, in one list for all of
+// them, each utterance's start, end or error, by its number; and for each
+// look at the voices, whether the drill was by then waiting with its
+// prompt shown, whether a frame had been drawn since, and how many voices
+// the device had. The voices of the languages in without (all of them for
+// '*') are left out of the list the page gets, as on a device that has
+// none for them. Told to hold, it says nothing but holds each utterance as
+// being said until cancel() cuts it off: the speech engine here writes its
+// sound to a file as fast as it is made, so that no real utterance lasts
+// long enough to be tapped again. Given voices, each { name, lang,
+// default }, the page gets those in place of the device's, and holds what
+// it says with them.
+function recorder({ without = [], hold = false, voices: given = null }) {
   window.brillowenSaid = [];
   window.brillowenEvents = [];
   window.brillowenLooks = [];
   const synth = window.speechSynthesis;
-  const voices = synth.getVoices.bind(synth);
+  const voices = given ? () => given : synth.getVoices.bind(synth);
+  const transcript = () => document.getElementById('transcript');
+  let drawn = false;
+  new MutationObserver(() => {
+    if (transcript()?.getAttribute('aria-busy') === 'false') {
+      requestAnimationFrame(() => {
+        drawn = true;
+      });
+    }
+  }).observe(document, { attributes: true, attributeFilter: ['aria-busy'], subtree: true });
   synth.getVoices = () => {
-    window.brillowenLooks.push({ prompt: document.getElementById('transcript')?.getAttribute('aria-busy') === 'false',
+    window.brillowenLooks.push({ prompt: transcript()?.getAttribute('aria-busy') === 'false', drawn,
       voices: voices().length });
     return voices().filter((voice) => !without.includes('*') &&
       !without.includes(voice.lang.toLowerCase().split(/[-_]/)[0]));
   };
+  if (given) {
+    // What the page makes of its voices, which are no voices of the engine.
+    window.SpeechSynthesisUtterance = class {
+      constructor(text) {
+        this.text = text;
+      }
+    };
+  }
   let held = null;
-  if (hold) {
+  if (hold || given) {
     Object.defineProperty(synth, 'speaking', { get: () => held !== null });
     Object.defineProperty(synth, 'pending', { get: () => false });
     const cancel = synth.cancel.bind(synth);
@@ -68,8 +88,8 @@ function recorder(without, hold) {
     const n = window.brillowenSaid.length;
     // Whether anything was still said or waiting to be said as it came.
     window.brillowenSaid.push({ text: utterance.text, lang: utterance.lang, voice: utterance.voice?.lang ?? null,
-      rate: utterance.rate, queued: synth.speaking || synth.pending });
-    if (hold) {
+      name: utterance.voice?.name ?? null, rate: utterance.rate, queued: synth.speaking || synth.pending });
+    if (hold || given) {
       held = held ?? n;
       window.brillowenEvents.push([n, 'start']);
       return;
@@ -83,11 +103,11 @@ function recorder(without, hold) {
   };
 }
 
-// The page at the second when, on device, recording what it says with
-// the voices of without left out, holding what it says where told.
-function opened(when, device = phone, without = [], hold = false) {
+// The page at the second when, on device, recording what it says as
+// recorder() is told by how.
+function opened(when, device = phone, how = {}) {
   return Page.open(started.browser, started.server.url, second(when), device,
-    { init: `(${recorder})(${JSON.stringify(without)}, ${hold})` });
+    { init: `(${recorder})(${JSON.stringify(how)})` });
 }
 
 const primary = (tag) => tag.toLowerCase().split(/[-_]/)[0];
@@ -186,8 +206,8 @@ async () => {
         JSON.stringify(held)}`);
       assert.deepEqual(await standsAt(page), before, `${entry.term}: the key answered something`);
       const looks = await page.evaluate(() => window.brillowenLooks);
-      assert.ok(looks.length > 0 && looks.every((look) => look.prompt), `${entry.term}: looked at the voices ${
-        JSON.stringify(looks)} (prompt: with the first prompt shown)`);
+      assert.ok(looks.length > 0 && looks.every((look) => look.prompt && look.drawn), `${entry.term}: looked at the`
+        + ` voices ${JSON.stringify(looks)} (prompt: with the first prompt shown; drawn: a frame drawn since)`);
     } finally {
       await page.close();
     }
@@ -196,7 +216,7 @@ async () => {
 
 spokenTest('a second tap while the term is said starts it again at once and never queues; from the keyboard it'
   + ' is reached and pressed like any key', async () => {
-  const page = await opened('2026-11-05T09:00:38', desktop, [], true);
+  const page = await opened('2026-11-05T09:00:38', desktop, { hold: true });
   // What the page has said, once it has said count utterances.
   const said = async (count) => {
     await page.waitFor((n) => window.brillowenSaid.length >= n, count);
@@ -206,6 +226,8 @@ spokenTest('a second tap while the term is said starts it again at once and neve
     await offered(page);
     await page.driver.tapSelector('#hear');
     await said(1);
+    assert.equal(await page.evaluate(() => document.activeElement?.id), 'answer',
+      'a click on the key took the focus from the field');
     await page.driver.tapSelector('#hear');
     const again = await said(2);
     assert.deepEqual(again.said.map(({ text, queued }) => ({ text, queued })),
@@ -275,7 +297,7 @@ spokenTest('where the device has no voice for the term\'s language the key is no
     { when: '2026-11-05T09:00:34', without: ['*'], shown: false },
   ];
   for (const { when, without, shown } of cases) {
-    const page = await opened(when, phone, without);
+    const page = await opened(when, phone, { without });
     try {
       // The voices may come in a moment later.
       await offered(page, shown);
@@ -329,5 +351,31 @@ spokenTest('offered, the key fits beside the help, the field and Send at every s
     }
   } finally {
     await page.close();
+  }
+});
+
+spokenTest('the key says the term with the voice the device chooses for its language, else its first, whatever'
+  + ' the form of the voices\' language tags', async () => {
+  const cases = [
+    { when: '2026-11-05T09:02:05', voices: [{ name: 'first', lang: 'it-IT' },
+      { name: 'own', lang: 'IT_it', default: true }, { name: 'last', lang: 'it' }, { name: 'French', lang: 'fr-FR' }],
+    name: 'own' },
+    { when: '2026-11-05T09:02:05', voices: [{ name: 'first', lang: 'it_CH' }, { name: 'last', lang: 'it-IT' }],
+      name: 'first' },
+    { when: '2026-11-05T09:01:44', voices: [{ name: 'British', lang: 'EN_gb' }], name: 'British' },
+    { when: '2026-11-05T09:02:05', voices: [{ name: 'British', lang: 'EN_gb' }], name: null },
+  ];
+  for (const { when, voices, name } of cases) {
+    const page = await opened(when, phone, { voices });
+    try {
+      await offered(page, name !== null);
+      if (name !== null) {
+        await page.driver.tapSelector('#hear');
+        await page.waitFor(() => window.brillowenSaid.length === 1);
+        assert.equal(await page.evaluate(() => window.brillowenSaid[0].name), name, JSON.stringify(voices));
+      }
+    } finally {
+      await page.close();
+    }
   }
 });

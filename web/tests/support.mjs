@@ -76,16 +76,15 @@ export function browserAndServer({ host, speech = false } = {}) {
     throw new Error(`${engine.name} cannot be started to speak: engine.can.speech is false`);
   }
   const started = {};
-  let folder = null;
+  const folders = [];
+  const made = (kind) => {
+    folders.push(fs.mkdtempSync(path.join(os.tmpdir(), `brillowen-${kind}-`)));
+    return folders.at(-1);
+  };
   before(async () => {
-    let secure = null;
-    if (host) {
-      folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-secure-'));
-      secure = certified(host, folder);
-    }
+    const secure = host ? certified(host, made('secure')) : null;
     if (speech) {
-      folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brillowen-speech-'));
-      started.speech = speaking(folder);
+      started.speech = speaking(made('speech'));
     }
     started.browser = await engine.launch({
       browser: setting('BRILLOWEN_BROWSER'),
@@ -101,7 +100,7 @@ export function browserAndServer({ host, speech = false } = {}) {
     await started.browser?.close();
     await started.server?.stop();
     const left = started.speech ? await started.speech.ended() : null;
-    if (folder) {
+    for (const folder of folders) {
       fs.rmSync(folder, { recursive: true, force: true });
     }
     if (left !== null) {
@@ -117,8 +116,9 @@ export function browserAndServer({ host, speech = false } = {}) {
 // files and settings within it, so that nothing outside it is read or
 // written. environment holds the variables that point a browser there;
 // ended() resolves, once the browser has closed, to null when the
-// speech-dispatcher it started has ended (it ends a second after its last
-// client), else, having ended it, to why that is a fault.
+// speech-dispatcher it started kept its runtime files there and has ended
+// (it ends a second after its last client), else, having ended it, to
+// why that is a fault.
 export function speaking(folder) {
   const file = (...parts) => path.join(folder, ...parts);
   const audio = file('audio.raw');
@@ -143,6 +143,9 @@ export function speaking(folder) {
     environment: { HOME: folder, XDG_CONFIG_HOME: file('.config'), XDG_RUNTIME_DIR: file('run'),
       XDG_CACHE_HOME: file('.cache'), XDG_DATA_HOME: file('.local', 'share') },
     ended: async () => {
+      if (fs.existsSync(audio) && !fs.existsSync(file('run', 'speech-dispatcher'))) {
+        return 'speech-dispatcher spoke, but kept its runtime files outside the test\'s HOME';
+      }
       const pid = fs.existsSync(pidFile) ? Number(fs.readFileSync(pidFile, 'utf8')) : 0;
       for (let waited = 0; pid > 0 && alive(pid) && waited < 10000; waited += 100) {
         await new Promise((resolve) => setTimeout(resolve, 100));
