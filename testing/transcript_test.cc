@@ -256,6 +256,10 @@ struct Sessions {
   Values level2values = joined({truefalses(0), choice(50, 1, 0, 2, 3)});
   std::string level2in;
   Played level2;
+  // The same, the right slot 0.
+  Values first0values = joined({truefalses(0), choice(50, 0, 1, 2, 3)});
+  std::string first0in;
+  Played first0;
   // Nine games won, each without a failed block: long enough for a rule of
   // every fourth win to show.
   Values ninevalues = games(9);
@@ -267,11 +271,14 @@ struct Sessions {
     mixed = scripted(mixedin, joined({own(5), other(9, 30), own(12), own(40), own(60)}));
     level2in = goodon(level2values, 20);
     level2 = scripted(level2in, level2values);
+    first0in = goodon(first0values, 20);
+    first0 = scripted(first0in, first0values);
     ninein = goodon(ninevalues, 9 * 41);
     nine = scripted(ninein, ninevalues);
     EXPECT_NE(nine.out.find(std::string(dialogue::kWin) + "9\n"), std::string::npos);
-    for (const auto& [input, p] : {std::pair{threein, &three}, std::pair{mixedin, &mixed},
-                                   std::pair{level2in, &level2}, std::pair{ninein, &nine}}) {
+    for (const auto& [input, p] :
+         {std::pair{threein, &three}, std::pair{mixedin, &mixed}, std::pair{level2in, &level2},
+          std::pair{first0in, &first0}, std::pair{ninein, &nine}}) {
       EXPECT_EQ(checktranscript(input, p->out, p->draws), "");
       EXPECT_EQ(checktranscript(input, p->out), "");
     }
@@ -363,6 +370,10 @@ TEST(Transcript, RejectsWhatTheDrillWouldNotPrint) {
                    "the term's own meaning in a wrong slot"});
   cases.push_back({"a second right slot", passing, swapped(atlevel2.out, "\t[2] '", "\t[2]'", true),
                    level2, "a second right slot", "a second right slot"});
+  // The mark seen at slot 0 does not end the search for a second.
+  cases.push_back({"a second right slot after slot 0", s.first0in,
+                   swapped(s.first0.out, "\t[3] '", "\t[3]'", true), s.first0values,
+                   "a second right slot", "a second right slot"});
   cases.push_back(
       {"the right slot marked on another slot", passing,
        swapped(swapped(atlevel2.out, "\t[0] '", "\t[0]'", true), "\t[1]'", "\t[1] '", true), level2,
