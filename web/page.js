@@ -542,14 +542,16 @@ var brillowenPage = (function () {
 
   // The device's voices, found once the drill first waits: for each
   // language, by its tag's first part, the voice that says it; null
-  // until then, and where the browser cannot speak.
+  // until then.
   var voices = null;
   // The first part of a language tag, in small letters: "it" of "it-IT".
   function primary(tag) {
     return tag.toLowerCase().split(/[-_]/)[0];
   }
-  // Finds the voices, and again whenever the browser's list changes.
+  // Finds the voices, and again whenever the browser's list changes; where
+  // the browser cannot speak, finds none.
   function findvoices() {
+    voices = {};
     if (!window.speechSynthesis) {
       return;
     }
@@ -646,6 +648,11 @@ var brillowenPage = (function () {
           if (reading === read) {
             read.on = performance.now();
             switchkeys(true);
+            // The device's voices are looked up as the first keys come on,
+            // well after the first prompt is on screen.
+            if (voices === null) {
+              findvoices();
+            }
           }
         }, Math.max(0, lastTap + kGuard - performance.now()));
       });
@@ -866,11 +873,6 @@ var brillowenPage = (function () {
         if (!matchMedia('(pointer: coarse)').matches) {
           field.focus();
         }
-        // The voices are looked up once the first prompt has been painted
-        // and the browser is idle (at the next task where it cannot say).
-        requestAnimationFrame(function () {
-          (window.requestIdleCallback || setTimeout)(findvoices);
-        });
       }
       standing(read.where, read.kind);
       transcript.setAttribute('aria-busy', 'false');
