@@ -241,7 +241,7 @@ spokenTest('a second tap while the term is said starts it again at once and neve
     assert.equal(await page.evaluate(() => document.activeElement.id), 'hear');
     await page.press('Enter');
     const pressed = await said(3);
-    assert.deepEqual(pressed.said[2], { ...pressed.said[0] }, 'Enter on the key said something else');
+    assert.deepEqual(pressed.said[2], pressed.said[0], 'Enter on the key said something else');
     assert.equal(await page.evaluate(() => document.querySelectorAll('#transcript .echo').length), 0,
       'Enter on the key sent a line');
   } finally {
@@ -256,9 +256,9 @@ spokenTest('a second tap while the term is said starts it again at once and neve
 spokenTest('at the pause after WRONG the key says the pairing\'s term, at Level 2 the question\'s, and at the'
   + ' win\'s pause it is not offered', async () => {
   const when = '2026-11-05T09:00:34';
-  // The first answer wrong: cedez shown with another meaning, answered
-  // true; then the pause, 20 right answers to Level 2 (the block again),
-  // and on.
+  // The first answer wrong (cedez shown with another meaning, answered
+  // true), then its pause and right answers: 19 of 20 pass Level 1, and
+  // Level 2's 20 win the game.
   const lines = goodinput(second(when), 44, [0]);
   const page = await opened(when);
   try {
