@@ -175,15 +175,15 @@ static_assert(std::all_of(kEntries.begin(), kEntries.end(),
 // the language and words only of the entries that differ, four bytes
 // each. Words said that begin the term as shown ("ottava" of "ottava;
 // 8va") are that part of the term; the others stand one after another in
-// kWords.
+// kSayings.words.
 constexpr bool listed(const Entry& e) { return e.said.language != it || !e.said.words.empty(); }
 constexpr bool apart(const Entry& e) {
   return !e.said.words.empty() && !e.dic.term.starts_with(e.said.words);
 }
 
 // How a listed entry is said: its index, its language, and its words:
-// length characters of kWords from `from`, or of its term where from is
-// kShown.
+// length characters of kSayings.words from `from`, or of its term where
+// from is kShown.
 struct Listed {
   std::uint8_t entry;
   Language language;
@@ -209,21 +209,14 @@ static_assert(kTerms <= kShown && kWordsSize < kShown &&
                               }),
               "the listed entries' figures fit a byte each");
 
-constexpr std::array<char, kWordsSize> kWords = [] {
-  std::array<char, kWordsSize> words{};
-  std::size_t at = 0;
-  for (const Entry& e : kEntries) {
-    if (apart(e)) {
-      for (const char c : e.said.words) {
-        words.at(at++) = c;
-      }
-    }
-  }
-  return words;
-}();
-
-constexpr std::array<Listed, kListed> kListedEntries = [] {
-  std::array<Listed, kListed> found{};
+// The listed entries, and the words that stand apart, in one pass: each
+// listed entry's `from` is where its words begin in words.
+struct Sayings {
+  std::array<Listed, kListed> listed;
+  std::array<char, kWordsSize> words;
+};
+constexpr Sayings kSayings = [] {
+  Sayings found{};
   std::size_t n = 0;
   std::size_t at = 0;
   for (std::size_t i = 0; i < kEntries.size(); ++i) {
@@ -232,10 +225,14 @@ constexpr std::array<Listed, kListed> kListedEntries = [] {
       continue;
     }
     const std::string_view words = e.said.words.empty() ? e.dic.term : e.said.words;
-    found.at(n++) = {static_cast<std::uint8_t>(i), e.said.language,
-                     apart(e) ? static_cast<std::uint8_t>(at) : kShown,
-                     static_cast<std::uint8_t>(words.size())};
-    at += apart(e) ? words.size() : 0;
+    found.listed.at(n++) = {static_cast<std::uint8_t>(i), e.said.language,
+                            apart(e) ? static_cast<std::uint8_t>(at) : kShown,
+                            static_cast<std::uint8_t>(words.size())};
+    if (apart(e)) {
+      for (const char c : words) {
+        found.words.at(at++) = c;
+      }
+    }
   }
   return found;
 }();
@@ -258,12 +255,14 @@ std::string_view tag(Language language) {
 Spoken spoken(int entry) {
   const auto i = static_cast<std::size_t>(entry);
   const std::string_view term = dic.at(i).term;
-  const auto* const found = std::find_if(kListedEntries.begin(), kListedEntries.end(),
-                                         [i](const Listed& l) { return l.entry == i; });
-  if (found == kListedEntries.end()) {
+  const auto& listed = kSayings.listed;
+  const auto* const found =
+      std::find_if(listed.begin(), listed.end(), [i](const Listed& l) { return l.entry == i; });
+  if (found == listed.end()) {
     return {it, term};
   }
-  const char* const words = found->from == kShown ? term.data() : kWords.data() + found->from;
+  const char* const words =
+      found->from == kShown ? term.data() : kSayings.words.data() + found->from;
   return {found->language, std::string_view(words, found->length)};
 }
 

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  Page, artifacts, browserAndServer, desktop, engine, goodinput, leftOut, native, phone, second,
+  artifacts, browserAndServer, desktop, engine, goodinput, leftOut, native, phone, second, withPage,
 } from './support.mjs';
 
 const started = engine.can.speech ? browserAndServer({ speech: true }) : null;
@@ -70,8 +70,10 @@ function recorder({ without = [], hold = false, voices: given = null }) {
       }
     };
   }
+  // Whether what is said is held, not spoken.
+  const holding = hold || given !== null;
   let held = null;
-  if (hold || given) {
+  if (holding) {
     Object.defineProperty(synth, 'speaking', { get: () => held !== null });
     Object.defineProperty(synth, 'pending', { get: () => false });
     const cancel = synth.cancel.bind(synth);
@@ -89,7 +91,7 @@ function recorder({ without = [], hold = false, voices: given = null }) {
     // Whether anything was still said or waiting to be said as it came.
     window.brillowenSaid.push({ text: utterance.text, lang: utterance.lang, voice: utterance.voice?.lang ?? null,
       name: utterance.voice?.name ?? null, rate: utterance.rate, queued: synth.speaking || synth.pending });
-    if (hold || given) {
+    if (holding) {
       held = held ?? n;
       window.brillowenEvents.push([n, 'start']);
       return;
@@ -103,11 +105,11 @@ function recorder({ without = [], hold = false, voices: given = null }) {
   };
 }
 
-// The page at the second when, on device, recording what it says as
-// recorder() is told by how.
-function opened(when, device = phone, how = {}) {
-  return Page.open(started.browser, started.server.url, second(when), device,
-    { init: `(${recorder})(${JSON.stringify(how)})` });
+// Opens the page at the second when, on device, recording what it says as
+// recorder() is told by how; hands it to check and closes it.
+function withSpeaking(when, check, device = phone, how = {}) {
+  return withPage(started.browser, check, { url: started.server.url, device, seconds: second(when),
+    init: `(${recorder})(${JSON.stringify(how)})` });
 }
 
 const primary = (tag) => tag.toLowerCase().split(/[-_]/)[0];
@@ -188,8 +190,7 @@ spokenTest('the key says each term in its own language, with a voice for that la
 async () => {
   for (const entry of kTerms) {
     assert.equal(firstTerm(entry.when), entry.term, `the first term at ${entry.when}`);
-    const page = await opened(entry.when);
-    try {
+    await withSpeaking(entry.when, async (page) => {
       await offered(page);
       assert.deepEqual(await key(page), { shown: true, text: 'Hear it', named: 'Hear it' }, entry.term);
       const before = await standsAt(page);
@@ -208,21 +209,18 @@ async () => {
       const looks = await page.evaluate(() => window.brillowenLooks);
       assert.ok(looks.length > 0 && looks.every((look) => look.prompt && look.drawn), `${entry.term}: looked at the`
         + ` voices ${JSON.stringify(looks)} (prompt: with the first prompt shown; drawn: a frame drawn since)`);
-    } finally {
-      await page.close();
-    }
+    });
   }
 });
 
 spokenTest('a second tap while the term is said starts it again at once and never queues; from the keyboard it'
   + ' is reached and pressed like any key', async () => {
-  const page = await opened('2026-11-05T09:00:38', desktop, { hold: true });
-  // What the page has said, once it has said count utterances.
-  const said = async (count) => {
-    await page.waitFor((n) => window.brillowenSaid.length >= n, count);
-    return page.evaluate(() => ({ said: window.brillowenSaid, events: window.brillowenEvents }));
-  };
-  try {
+  await withSpeaking('2026-11-05T09:00:38', async (page) => {
+    // What the page has said, once it has said count utterances.
+    const said = async (count) => {
+      await page.waitFor((n) => window.brillowenSaid.length >= n, count);
+      return page.evaluate(() => ({ said: window.brillowenSaid, events: window.brillowenEvents }));
+    };
     await offered(page);
     await page.driver.tapSelector('#hear');
     await said(1);
@@ -244,9 +242,7 @@ spokenTest('a second tap while the term is said starts it again at once and neve
     assert.deepEqual(pressed.said[2], pressed.said[0], 'Enter on the key said something else');
     assert.equal(await page.evaluate(() => document.querySelectorAll('#transcript .echo').length), 0,
       'Enter on the key sent a line');
-  } finally {
-    await page.close();
-  }
+  }, desktop, { hold: true });
 });
 
 // A game from its first question to its win, played right but for the
@@ -260,8 +256,7 @@ spokenTest('at the pause after WRONG the key says the pairing\'s term, at Level 
   // true), then its pause and right answers: 19 of 20 pass Level 1, and
   // Level 2's 20 win the game.
   const lines = goodinput(second(when), 44, [0]);
-  const page = await opened(when);
-  try {
+  await withSpeaking(when, async (page) => {
     await offered(page);
     await page.sendAll([lines[0]]);
     assert.match(await page.evaluate(() => document.getElementById('transcript').textContent),
@@ -284,9 +279,7 @@ spokenTest('at the pause after WRONG the key says the pairing\'s term, at Level 
     await page.sendAll(lines.slice(level2, win));
     assert.match(await page.evaluate(() => document.getElementById('transcript').textContent), /\(OK\?\) $/);
     await offered(page, false);
-  } finally {
-    await page.close();
-  }
+  });
 });
 
 spokenTest('where the device has no voice for the term\'s language the key is not offered, and where it has no voice at'
@@ -297,8 +290,7 @@ spokenTest('where the device has no voice for the term\'s language the key is no
     { when: '2026-11-05T09:00:34', without: ['*'], shown: false },
   ];
   for (const { when, without, shown } of cases) {
-    const page = await opened(when, phone, { without });
-    try {
+    await withSpeaking(when, async (page) => {
       // The voices may come in a moment later.
       await offered(page, shown);
       assert.equal((await key(page)).shown, shown, `${when} without ${without}`);
@@ -308,17 +300,14 @@ spokenTest('where the device has no voice for the term\'s language the key is no
         await page.press('Shift+Tab');
         assert.notEqual(await page.evaluate(() => document.activeElement.id), 'hear');
       }
-    } finally {
-      await page.close();
-    }
+    }, phone, { without });
   }
 });
 
 spokenTest('offered, the key fits beside the help, the field and Send at every size, its words whole, and takes no room'
   + ' from the transcript', async () => {
   const sizes = [[320, 568], [360, 740], [568, 320], [740, 360], [427, 267], [1280, 800]];
-  const page = await opened('2026-11-05T09:00:38');
-  try {
+  await withSpeaking('2026-11-05T09:00:38', async (page) => {
     await offered(page);
     for (const [width, height] of sizes) {
       await page.driver.resize({ width, height });
@@ -349,9 +338,7 @@ spokenTest('offered, the key fits beside the help, the field and Send at every s
       const field = laid.line[2];
       assert.ok(field.right - field.left >= 40, `${where}: the field is ${field.right - field.left} px wide`);
     }
-  } finally {
-    await page.close();
-  }
+  });
 });
 
 spokenTest('the key says the term with the voice the device chooses for its language, else its first, whatever'
@@ -366,16 +353,13 @@ spokenTest('the key says the term with the voice the device chooses for its lang
     { when: '2026-11-05T09:02:05', voices: [{ name: 'British', lang: 'EN_gb' }], name: null },
   ];
   for (const { when, voices, name } of cases) {
-    const page = await opened(when, phone, { voices });
-    try {
+    await withSpeaking(when, async (page) => {
       await offered(page, name !== null);
       if (name !== null) {
         await page.driver.tapSelector('#hear');
         await page.waitFor(() => window.brillowenSaid.length === 1);
         assert.equal(await page.evaluate(() => window.brillowenSaid[0].name), name, JSON.stringify(voices));
       }
-    } finally {
-      await page.close();
-    }
+    }, phone, { voices });
   }
 });

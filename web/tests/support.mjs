@@ -251,10 +251,11 @@ export async function serve(dir = pageDir, { host } = {}) {
 // The page opened from disk.
 export const fileUrl = pathToFileURL(path.join(pageDir, 'index.html')).href;
 
-// Opens url in browser at seconds on device, hands the page to check, and
-// closes it whatever check does.
-export async function withPage(browser, check, { url = fileUrl, device = desktop, seconds }) {
-  const page = await Page.open(browser, url, seconds, device);
+// Opens url in browser at seconds on device, with init run before the
+// page's own script where given (see Page.open), hands the page to check,
+// and closes it whatever check does.
+export async function withPage(browser, check, { url = fileUrl, device = desktop, seconds, init }) {
+  const page = await Page.open(browser, url, seconds, device, { init });
   try {
     await check(page);
   } finally {
